@@ -2,12 +2,14 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <new>
 
 #include "results/app/main_menu.h"
 #include "results/model/master_file.h"
 #include "results/setup/namefile_build.h"
+#include "results/shell/atomic_write.h"
 #include "results/shell/console.h"
 #include "results/shell/files.h"
 #include "results/shell/output_kind.h"
@@ -73,6 +75,15 @@ void check_help_file() {
   wait_confirm();
 }
 
+void check_working_folder_writable() {
+  int error = 0;
+  if (folder_writable(".", error)) return;
+  con_print("\n作業フォルダに書き込めません\n理由: %s\n", utf8_to_cp932(std::strerror(error)).c_str());
+  con_print("このままではタイムの入力も成績のファイル出力もできません\n");
+  con_print("書き込めるフォルダにレースのファイルを置いて起動してください\n");
+  wait_confirm();
+}
+
 int run_hakobu32(int argc, char** argv) {
   install_out_of_memory_handler();
   // First, so that every message of the start-up can name the program file.
@@ -91,6 +102,7 @@ int run_hakobu32(int argc, char** argv) {
   }
   set_console(terminal.get());
   clear_screen();
+  check_working_folder_writable();
   create_team_index();
   install_master_maintenance();
 

@@ -17,6 +17,10 @@ void handle_first_run_files(const std::string& program_folder);
 // When the help page is not beside the program: says where to put it and waits for Y.
 void check_help_file();
 
+// When no file can be written in the working folder (a read-only folder or disk): says
+// so plainly, with the system's reason, and waits for Y; the program goes on for looking.
+void check_working_folder_writable();
+
 // The whole program: start-up on the terminal, the main loop, the end. Returns the
 // exit code.
 int run_hakobu32(int argc, char** argv);

@@ -18,9 +18,11 @@ void open_written_file(const char* file) {
   wait_confirm();
 }
 
-bool close_written_file(Stream& out, const char* file) {
-  if (!out.has_error() && out.close() == 0) return true;
-  con_print("\n%s を書き込めませんでした\n", file);
+AtomicFile open_data_file(const char* file) { return open_atomic_or_return(file, "w"); }
+
+bool close_written_file(AtomicFile& out) {
+  if (out.commit()) return true;
+  report_write_failure(out.target(), out.failure());
   wait_confirm();
   return false;
 }

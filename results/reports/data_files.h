@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <string>
 
-class Stream;
+#include "results/shell/atomic_write.h"
 
 // A fixed-size NUL-terminated field of a record, never read past its size.
 std::string record_text(const char* field, std::size_t size);
@@ -14,9 +14,13 @@ std::string record_text(const char* field, std::size_t size);
 // written file is never silently left unshown.
 void open_written_file(const char* file);
 
-// Closes a data file just written. A file cut short (a full disk) is reported and
-// confirmed instead of being handed on as complete; false then.
-bool close_written_file(Stream& out, const char* file);
+// Starts writing a data file (text mode), replaced only when complete; a file that
+// cannot be made is explained and the program returns to the main menu.
+AtomicFile open_data_file(const char* file);
+// Puts a data file just written in place. A file that could not be written completely
+// (a full disk) is explained and confirmed, the previous file stays, and false is
+// returned instead of handing it on.
+bool close_written_file(AtomicFile& out);
 
 // Certificates [3] and [8], after the merge file was written and shown: asks at row 22,
 // column 10 whether it is right, and on Y or y opens the certificate document.

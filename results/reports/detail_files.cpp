@@ -131,9 +131,9 @@ void for_each_team(RowWriter row_writer) {
 // Writes one file (replaced), the header and rows by `writer`.
 template <typename Writer>
 void write_file(const char* file, const OutputStamp& stamp, Writer writer) {
-  Stream out = open_retry(file, "w");
-  writer(out, stamp);
-  close_or_stop(out);
+  AtomicFile out = open_data_file(file);
+  writer(out.stream(), stamp);
+  commit_or_return(out);
 }
 
 }  // namespace

@@ -209,14 +209,15 @@ void write_team_row(Stream& page, const RankColours& colours, const MastRecord& 
 }
 
 void write_pc_index(const std::string& title) {
-  Stream index = open_html_file(kHtmlFolder, "index");
+  AtomicFile index_file = open_html_file(kHtmlFolder, "index");
+  Stream& index = index_file.stream();
   write_pc_head(index);
   index.write_text("<title>" + title + "</title></head>\n");
   index.write_text("<frameset rows=\"10%,90%\">\n");
   index.printf("<frame src=\"contents.%s\" name=\"AREA1\">\n", kHtmlExtension);
   index.printf("<frame src=\"1.%s\" name=\"AREA2\">\n", kHtmlExtension);
   index.write_text("</frameset>\n</html>\n");
-  close_or_stop(index);
+  commit_or_return(index_file);
 }
 
 void write_contents_links_footer(Stream& contents) {
@@ -378,7 +379,7 @@ std::string html_cell_text(std::string_view text, bool trailing_nbsp) {
   return out;
 }
 
-Stream open_html_file(const std::string& folder, const std::string& name) {
+AtomicFile open_html_file(const std::string& folder, const std::string& name) {
   const std::string os_folder = os_file_name(folder);
   struct stat st {};
   if (::mkdir(os_folder.c_str(), 0777) != 0 &&
@@ -386,7 +387,7 @@ Stream open_html_file(const std::string& folder, const std::string& name) {
     con_print("mkdir(\"%s\") error\n", folder.c_str());
     fatal_stop();
   }
-  return open_retry(page_path(folder, name), "w");
+  return open_atomic_or_return(page_path(folder, name), "w");
 }
 
 void write_speed_ranking_table(int division, Stream& page, const std::string& table_tag) {
@@ -468,7 +469,8 @@ void write_pc_site() {
   const std::string table_tag = option_or("HTML_TABLE", kDefaultTableTag);
   write_pc_index(title);
 
-  Stream contents = open_html_file(kHtmlFolder, "contents");
+  AtomicFile contents_file = open_html_file(kHtmlFolder, "contents");
+  Stream& contents = contents_file.stream();
   write_pc_head(contents);
   contents.write_text("</head>\n<body><font size=\"-1\">\n");
   Stream mast = open_mastfile("rb");
@@ -477,7 +479,8 @@ void write_pc_site() {
     const TeamRange teams = division_teams(d);
     if (teams.empty()) continue;
     const int n = ev.sections[d];
-    Stream page = open_html_file(kHtmlFolder, page_name(d));
+    AtomicFile page_file = open_html_file(kHtmlFolder, page_name(d));
+    Stream& page = page_file.stream();
     write_division_page_head(page, ev, d, n, title, table_tag);
     contents.printf("<a href=\"%d.%s\" TARGET=\"AREA2\">", d + 1, kHtmlExtension);
     contents.write_text(division_name(ev, d) + "</a>　\n");
@@ -491,12 +494,12 @@ void write_pc_site() {
     page.write_text("</table>\n");
     write_speed_ranking_table(d, page, table_tag);
     page.write_text("</body></html>\n");
-    close_or_stop(page);
+    commit_or_return(page_file);
   }
   close_or_stop(mast);
   close_or_stop(names);
   write_contents_links_footer(contents);
-  close_or_stop(contents);
+  commit_or_return(contents_file);
 }
 
 void write_mobile_site() {
@@ -504,7 +507,8 @@ void write_mobile_site() {
   const RankColours colours = load_colours();
   const std::string title = html_escape(event_title());
 
-  Stream index = open_html_file(kMobileHtmlFolder, "index");
+  AtomicFile index_file = open_html_file(kMobileHtmlFolder, "index");
+  Stream& index = index_file.stream();
   write_mobile_head(index);
   index.write_text("<title>" + title + "</title></head><body>\n" + title + "<br>\n");
   for (int d = 0; d < ev.bumon_suu && d < kMaxDivisions; ++d) {
@@ -512,7 +516,7 @@ void write_mobile_site() {
     index.write_text(division_name(ev, d) + "</a><br>");
   }
   index.write_text("\n</body></html>\n");
-  close_or_stop(index);
+  commit_or_return(index_file);
 
   Stream mast = open_mastfile("rb");
   Stream names = open_retry(kNameFile, "rb");
@@ -521,7 +525,8 @@ void write_mobile_site() {
     if (teams.empty()) continue;
     const int n = furthest_station_reached(ev, mast, teams);
     const std::string heading = title + "　" + division_name(ev, d);
-    Stream page = open_html_file(kMobileHtmlFolder, page_name(d));
+    AtomicFile page_file = open_html_file(kMobileHtmlFolder, page_name(d));
+    Stream& page = page_file.stream();
     write_mobile_head(page);
     page.write_text("<title>" + heading + "</title>\n</head>\n<body>\n" + heading + "\n");
     page.printf("<a href=\"./index.%s\">メニュー</a><br>\n", kHtmlExtension);
@@ -533,7 +538,7 @@ void write_mobile_site() {
       write_mobile_team_block(page, colours, rec, runners, n);
     }
     page.write_text("</body></html>\n");
-    close_or_stop(page);
+    commit_or_return(page_file);
   }
   close_or_stop(mast);
   close_or_stop(names);

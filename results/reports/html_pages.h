@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "results/shell/atomic_write.h"
 #include "results/shell/files.h"
 
 inline constexpr const char* kHtmlFolder = "html";
@@ -28,10 +29,10 @@ void write_pc_site();
 void write_mobile_site();
 
 // Creates `folder` below the working folder when missing and opens
-// <working folder>/<folder>/<name>.htm for writing in text mode, replacing an older
-// file, through the retrying open. A folder that cannot be created or a working folder
-// that cannot be determined ends the program.
-Stream open_html_file(const std::string& folder, const std::string& name);
+// <working folder>/<folder>/<name>.htm for writing in text mode; the older file is
+// replaced only when the new one is complete (commit_or_return). A folder that cannot be
+// created or a working folder that cannot be determined ends the program.
+AtomicFile open_html_file(const std::string& folder, const std::string& name);
 
 // Appends the speed ranking of `division` (index from 0) to its PC page, opened by
 // `table_tag`; nothing when no runner of the division has a set section time.

@@ -238,7 +238,8 @@ bool write_section_award_tsv() {
   const SectionAwardOrder order = section_award_order();
   const std::vector<SectionWinner> winners = sorted_winners(order);
   const std::string stamp = date_time_text();
-  Stream out = open_retry(kSectionAwardDataFile, "w");
+  AtomicFile file = open_data_file(kSectionAwardDataFile);
+  Stream& out = file.stream();
   out.write_text("データ作成日時\t");
   out.write_text(order == SectionAwardOrder::kByDivision ? "部門No\t部門名\t区間\t"
                                                          : "区間\t部門No\t部門名\t");
@@ -246,7 +247,7 @@ bool write_section_award_tsv() {
       "タイム\tタイム時間\tタイム分\tタイム秒\t選手名\tチームＮｏ\tチーム名\t発駅\t着駅\t距離\tスピード\n");
   for_each_winner(winners,
                   [&](const WinnerFacts& f) { write_tsv_row(out, f, order, stamp); });
-  if (!close_written_file(out, kSectionAwardDataFile)) return false;
+  if (!close_written_file(file)) return false;
   open_written_file(kSectionAwardDataFile);
   return true;
 }

@@ -58,8 +58,7 @@ void write_station_pattern(Stream& out, const EventDefinition& ev) {
 }
 
 void write_station_csv() {
-  Stream out = open_retry(kStationPatternFile, "w");
-  write_station_pattern(out, event_definition());
-  close_or_stop(out);
-  open_written_file(kStationPatternFile);
+  AtomicFile file = open_data_file(kStationPatternFile);
+  write_station_pattern(file.stream(), event_definition());
+  if (close_written_file(file)) open_written_file(kStationPatternFile);
 }

@@ -145,9 +145,9 @@ void print_team_awards() {
 
 bool write_team_award_tsv() {
   const std::vector<TeamAward> awards = collect_team_awards(best_no(), true);
-  Stream out = open_retry(kTeamAwardDataFile, "w");
-  write_tsv(out, awards);
-  if (!close_written_file(out, kTeamAwardDataFile)) return false;
+  AtomicFile file = open_data_file(kTeamAwardDataFile);
+  write_tsv(file.stream(), awards);
+  if (!close_written_file(file)) return false;
   open_written_file(kTeamAwardDataFile);
   return true;
 }

@@ -8,6 +8,7 @@
 #include "results/model/event_definition.h"
 #include "results/model/master_file.h"
 #include "results/model/master_records.h"
+#include "results/shell/atomic_write.h"
 #include "results/shell/console.h"
 #include "results/shell/files.h"
 
@@ -40,7 +41,8 @@ void dump_slot(Stream& out, const unsigned char* slot) {
 void debug_dump() {
   const EventDefinition& ev = event_definition();
   Stream in = open_retry(kMastFile, "rb");
-  Stream out = open_retry(kDebugDumpFile, "wb");
+  AtomicFile dump = open_atomic_or_return(kDebugDumpFile, "wb");
+  Stream& out = dump.stream();
   unsigned char header[kMastHeaderBytes] = {};
   if (in.read(header, sizeof header) == sizeof header) {
     const MastHeader h = decode_mast_header(header);
@@ -68,7 +70,7 @@ void debug_dump() {
       out.printf("\n");
     }
   }
-  close_or_stop(out);
+  commit_or_return(dump);
   close_or_stop(in);
 }
 

@@ -83,8 +83,10 @@ void Stream::take_from(Stream& other) {
   name_ = std::move(other.name_);
   text_ = other.text_;
   eof_ = other.eof_;
+  write_error_ = other.write_error_;
   other.file_ = nullptr;
   other.eof_ = false;
+  other.write_error_ = 0;
   if (was_open) link();
 }
 
@@ -144,27 +146,34 @@ std::size_t Stream::read(void* buffer, std::size_t bytes) {
   return n;
 }
 
+bool Stream::note_write(bool ok) {
+  if (!ok && write_error_ == 0) write_error_ = errno != 0 ? errno : EIO;
+  return ok;
+}
+
 std::size_t Stream::write(const void* buffer, std::size_t bytes) {
   if (file_ == nullptr) return 0;
-  return std::fwrite(buffer, 1, bytes, file_);
+  const std::size_t n = std::fwrite(buffer, 1, bytes, file_);
+  note_write(n == bytes);
+  return n;
 }
 
 bool Stream::put_char(char c) {
   if (file_ == nullptr) return false;
-  if (text_ && c == '\n' && putc_unlocked('\r', file_) == EOF) return false;
-  return putc_unlocked(static_cast<unsigned char>(c), file_) != EOF;
+  if (text_ && c == '\n' && putc_unlocked('\r', file_) == EOF) return note_write(false);
+  return note_write(putc_unlocked(static_cast<unsigned char>(c), file_) != EOF);
 }
 
 bool Stream::write_text(std::string_view text) {
   if (file_ == nullptr) return false;
-  if (!text_) return std::fwrite(text.data(), 1, text.size(), file_) == text.size();
+  if (!text_) return note_write(std::fwrite(text.data(), 1, text.size(), file_) == text.size());
   std::size_t start = 0;
   while (start < text.size()) {
     std::size_t nl = text.find('\n', start);
     std::size_t end = nl == std::string_view::npos ? text.size() : nl;
-    if (std::fwrite(text.data() + start, 1, end - start, file_) != end - start) return false;
+    if (std::fwrite(text.data() + start, 1, end - start, file_) != end - start) return note_write(false);
     if (nl == std::string_view::npos) break;
-    if (std::fwrite("\r\n", 1, 2, file_) != 2) return false;
+    if (std::fwrite("\r\n", 1, 2, file_) != 2) return note_write(false);
     start = nl + 1;
   }
   return true;
@@ -194,7 +203,12 @@ bool Stream::seek(long offset, int whence) {
 
 long Stream::tell() { return file_ == nullptr ? -1L : std::ftell(file_); }
 
-bool Stream::flush() { return file_ != nullptr && std::fflush(file_) == 0; }
+bool Stream::flush() { return file_ != nullptr && note_write(std::fflush(file_) == 0); }
+
+bool Stream::sync() {
+  if (!flush()) return false;
+  return ::fsync(fileno(file_)) == 0;
+}
 
 bool Stream::has_error() const { return file_ != nullptr && std::ferror(file_) != 0; }
 
@@ -204,6 +218,7 @@ int Stream::close() {
   std::FILE* f = file_;
   file_ = nullptr;
   eof_ = false;
+  write_error_ = 0;
   return std::fclose(f) == 0 ? 0 : EOF;
 }
 
@@ -224,6 +239,16 @@ Stream open_stream(const std::string& name, const char* mode) {
   s.file_ = f;
   s.name_ = name;
   s.text_ = std::strchr(mode, 'b') == nullptr;
+  s.link();
+  return s;
+}
+
+Stream adopt_stream(std::FILE* file, const std::string& name, bool text) {
+  Stream s;
+  if (file == nullptr) return s;
+  s.file_ = file;
+  s.name_ = name;
+  s.text_ = text;
   s.link();
   return s;
 }

@@ -48,13 +48,20 @@ class Stream {
   bool seek(long offset, int whence);  // SEEK_SET, SEEK_CUR, SEEK_END
   long tell();
   bool flush();
+  // Flushes and asks the system to put the file's contents on the disk (fsync); false
+  // when either failed (errno tells why).
+  bool sync();
   bool at_end() const { return eof_; }
+  // A read or write failed on this stream (sticky until it is closed).
   bool has_error() const;
+  // The system's error number of the first failed write or flush, 0 when none failed.
+  int write_error() const { return write_error_; }
   // Closes the file; 0 on success, EOF when the close failed. Closing a closed stream is 0.
   int close();
 
  private:
   friend Stream open_stream(const std::string& name, const char* mode);
+  friend Stream adopt_stream(std::FILE* file, const std::string& name, bool text);
   friend int close_all(bool report);
   friend int open_stream_count();
   void link();
@@ -65,12 +72,17 @@ class Stream {
   std::string name_;
   bool text_ = false;
   bool eof_ = false;
+  int write_error_ = 0;
+  // Keeps the first write error; returns ok.
+  bool note_write(bool ok);
   Stream* prev_ = nullptr;  // the process-wide list of open streams
   Stream* next_ = nullptr;
 };
 
 // Opens without any message; the stream is not open on failure and errno tells why.
 Stream open_stream(const std::string& name, const char* mode);
+// A stream over a file opened elsewhere (registered like every other stream).
+Stream adopt_stream(std::FILE* file, const std::string& name, bool text);
 // Opens; on failure explains, offers "再試行しますか？（Y / N）" when another program
 // holds a file open for writing, and otherwise (or on N) returns to the main menu.
 // Never returns a stream that is not open.

@@ -31,7 +31,7 @@ const bool destination_menu_registered = (set_destination_menu(&destination_menu
 struct ChannelHolder {
   OutputChannel channel;
   ~ChannelHolder() {
-    channel.fpout.close();
+    channel.report.abandon();
     if (!channel.temp_name.empty()) remove_file(channel.temp_name);
   }
 };
@@ -48,7 +48,7 @@ std::string& print_program_override() {
 
 void remove_temp_file() {
   OutputChannel& ch = output_channel();
-  ch.fpout.close();
+  ch.report.abandon();
   if (!ch.temp_name.empty()) {
     remove_file(ch.temp_name);
     ch.temp_name.clear();
@@ -172,7 +172,7 @@ struct TempFileGuard {
 
 OutputChannel& output_channel() { return holder().channel; }
 
-Stream& fpout() { return output_channel().fpout; }
+Stream& fpout() { return output_channel().report.stream(); }
 
 ListFileSetting list_file_setting() {
   ListFileSetting setting;
@@ -229,19 +229,19 @@ Stream& open_fpout() {
         ask_choice("メニューへ戻ります（Y）", "Yy");
         back_to_main_menu();
       }
-      ch.fpout = open_retry(ch.temp_name, "wt");
+      ch.report = open_atomic_or_return(ch.temp_name, "wt");
       break;
     }
     case kOutFile:
       ch.file_name = list_file_setting().name;
-      ch.fpout = open_retry(ch.file_name, ch.file_mode == '1' ? "a+t" : "wt");
+      ch.report = open_atomic_or_return(ch.file_name, ch.file_mode == '1' ? "a+t" : "wt");
       break;
     default:
       con_print("\nopen_fpout() error\n");
       con_print("out_kind_no=%d\n", out_kind_no());
       fatal_stop();
   }
-  return ch.fpout;
+  return ch.report.stream();
 }
 
 void write_page_break() {
@@ -263,7 +263,14 @@ void write_field_separator() {
 
 void closefpout_and_callprt(const char* key) {
   OutputChannel& ch = output_channel();
-  close_or_stop(ch.fpout);
+  if (!ch.report.commit()) {
+    const WriteFailure failure = ch.report.failure();
+    const std::string target = ch.report.target();
+    remove_temp_file();
+    report_write_failure(target, failure);
+    wait_confirm();
+    back_to_main_menu();
+  }
   switch (out_kind_no()) {
     case kOutPrinter: {
       TempFileGuard guard;

@@ -9,13 +9,16 @@
 #include <string>
 #include <vector>
 
+#include "results/shell/atomic_write.h"
 #include "results/shell/files.h"
 
 // The process-wide output state besides the destination kind.
 struct OutputChannel {
   char delimiter = 0;       // data-style output: 0 none, '\t' or ','
   char file_mode = '0';     // file destination: '1' appends, anything else overwrites
-  Stream fpout;             // the report stream, open from open_fpout to the hand-off
+  // The report, open from open_fpout to the hand-off; written beside its file and put in
+  // place only when complete, so a full disk never leaves a report cut short.
+  AtomicFile report;
   std::string file_name;    // the file destination's name (LISTFILE before its ",")
   std::string temp_name;    // the temporary file of the printer and clipboard destinations
   // How long "で印刷します" and "クリップボードへ出力しました" stay before the screen moves on.
@@ -40,6 +43,7 @@ int ask_output_options(bool ask_delimiter);
 
 // Opens the report stream: a new temporary file for the printer and the clipboard, the
 // LISTFILE file for the file destination (appending when the file mode is '1'); text mode.
+// When the file cannot be made, says which and why and returns to the main menu.
 Stream& open_fpout();
 // The open report stream.
 Stream& fpout();
@@ -55,7 +59,9 @@ void write_field_separator();
 
 // Closes the report stream and hands the text over: the print command of the option key
 // (a PRINTCMDnn name) for the printer, the viewer for the file, the clipboard. The
-// temporary file is deleted afterwards, whether the hand-off worked or not.
+// temporary file is deleted afterwards, whether the hand-off worked or not. A report
+// that could not be written completely is not handed over: the file and the system's
+// reason are shown, the previous file stays, and the program returns to the main menu.
 void closefpout_and_callprt(const char* key);
 
 // The print program: program_folder + "txp/txp".

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <fstream>
 
+#include "results/shell/atomic_write.h"
 #include "results/shell/console.h"
 #include "results/shell/files.h"
 #include "results/shell/options.h"
@@ -38,28 +39,17 @@ void load_output_kind() {
   if (in_range(value)) g_out_kind = value;
 }
 
-// Written under a temporary name and renamed over the old file, so a failed write never
-// leaves a broken SELCTOUT.DAT behind.
+// Written as a whole (atomic_write.h), so a failed write never leaves a broken
+// SELCTOUT.DAT behind.
 bool save_output_kind() {
   auto value = static_cast<std::uint32_t>(static_cast<std::int32_t>(out_kind_no()));
   const char bytes[4] = {static_cast<char>(value & 0xFF), static_cast<char>(value >> 8 & 0xFF),
                          static_cast<char>(value >> 16 & 0xFF),
                          static_cast<char>(value >> 24 & 0xFF)};
-  const std::string target = os_file_name(kSelctoutFile);
-  const std::string temporary = target + ".new";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    if (!out.write(bytes, sizeof bytes).flush()) {
-      out.close();
-      std::remove(temporary.c_str());
-      return false;
-    }
-  }
-  if (std::rename(temporary.c_str(), target.c_str()) != 0) {
-    std::remove(temporary.c_str());
-    return false;
-  }
-  return true;
+  AtomicFile out;
+  if (!out.open(kSelctoutFile, "wb")) return false;
+  out.stream().write(bytes, sizeof bytes);
+  return out.commit();
 }
 
 std::string listfile_as_written() {

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <map>
 #include <sstream>
 #include <string>
@@ -13,9 +15,11 @@
 #include "app_test_support.h"
 #include "compute/tiny_race.h"
 #include "results/app/main_menu.h"
+#include "results/app/startup.h"
 #include "results/model/event_definition.h"
 #include "results/model/master_file.h"
 #include "results/setup/debug_dump.h"
+#include "results/shell/atomic_write.h"
 
 namespace {
 
@@ -101,6 +105,28 @@ TEST(FirstStart, HiddenKeyDWritesTheMasterFileDump) {
   EXPECT_EQ(main_loop(), 0);
   const std::string dump = read_bytes(s.dir.file(kDebugDumpFile));
   EXPECT_EQ(dump.rfind("version=4.0\nmax_kukan=7\nrec_len=173\n", 0), 0u) << dump.substr(0, 80);
+}
+
+}  // namespace
+
+namespace {
+
+int read_only_folder(WriteStep step, const std::string&) {
+  return step == WriteStep::kCreate ? EROFS : 0;
+}
+
+TEST(FirstStart, ReadOnlyWorkingFolderIsSaidPlainly) {
+  AppScreen s;
+  s.con->feed_keys({'Y'});
+  check_working_folder_writable();  // a writable folder: nothing shown, no key taken
+  EXPECT_EQ(s.con->keys_left(), 1u);
+  set_write_step_hook(read_only_folder);
+  check_working_folder_writable();
+  set_write_step_hook(nullptr);
+  const std::string screen = s.con->screen_text();
+  EXPECT_NE(screen.find(u(u8"作業フォルダに書き込めません")), std::string::npos) << screen;
+  EXPECT_NE(screen.find(std::strerror(EROFS)), std::string::npos) << screen;
+  EXPECT_EQ(s.con->keys_left(), 0u);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // fewer sections or without finishers, and the menu entries.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -11,6 +12,7 @@
 #include "division_results_test_race.h"
 #include "results/compute/results_compute.h"
 #include "results/reports/team_awards.h"
+#include "results/shell/atomic_write.h"
 #include "results/shell/console.h"
 #include "results/shell/output.h"
 #include "results/shell/output_kind.h"
@@ -282,14 +284,22 @@ TEST_F(TeamAwards, MergeFileIsWrittenAnew) {
 TEST_F(TeamAwards, MergeFileThatCannotBeWrittenIsReportedAndNotOpened) {
   options(u8"BESTNO = 3\n");
   women_finish();
-  // Writing to a full device fails at the latest when the file is closed.
-  std::filesystem::create_symlink("/dev/full", race_.file(kDataFileOnDisk));
+  // A full disk: writing the file fails, and the previous file stays as it was.
+  test_support::write_bytes(race_.file(kDataFileOnDisk), "previous");
+  struct FullDisk {
+    FullDisk() {
+      set_write_step_hook(
+          [](WriteStep step, const std::string&) { return step == WriteStep::kWrite ? ENOSPC : 0; });
+    }
+    ~FullDisk() { set_write_step_hook(nullptr); }
+  } full_disk;
   ScopedEnv visual("VISUAL", RECORD_ARGS_PROGRAM);
   con_->feed_key('Y');
   EXPECT_FALSE(team_award_data_entry());
   EXPECT_EQ(con_->keys_left(), 0u) << screen();
   EXPECT_TRUE(shows(u8"団体賞TAB.txt を書き込めませんでした")) << screen();
   EXPECT_TRUE(recorded_args().empty());
+  EXPECT_EQ(read_bytes(race_.file(kDataFileOnDisk)), "previous");
   // Certificate [8]: only the message is confirmed; no question, no document.
   g_documents_opened = 0;
   clear_screen();
