@@ -60,5 +60,6 @@ void start_time_register(const std::string& master_file) {
     rec.slots[0].arrival = ev.start_times[rec.bumon_no];
     mast_rewrite(mast, rec);
   }
+  mast_sync_or_return(mast);
   close_or_stop(mast);
 }

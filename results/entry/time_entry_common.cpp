@@ -101,6 +101,7 @@ bool look_up_entry_team(const std::string& typed, int station, EntryTeam& team) 
 void write_entry_record(int rec_no, const MastRecord& rec) {
   Stream mast = open_mastfile("r+b");
   mast_write(mast, rec_no, rec);
+  mast_sync_or_return(mast);
   close_or_stop(mast);
 }
 

@@ -63,6 +63,7 @@ int forced_start_series(int station, HmsTime forced) {
     mast_read(mast, team.rec_no, rec);
     rec.slots[team.slot].departure = forced;
     mast_write(mast, team.rec_no, rec);
+    mast_sync_or_return(mast);
     close_or_stop(mast);
     ++count;
     recent.add({rec.team_no, rec.team_name, ""});

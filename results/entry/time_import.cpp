@@ -166,6 +166,7 @@ int import_times(const std::string& file, int station, HmsTime added,
     slot.departure = departure;
     slot.input_seq = static_cast<std::int16_t>(++seq);
     mast_write(mast, rec_no, rec);
+    mast_sync_or_return(mast);
     close_or_stop(mast);
     ++written;
   }

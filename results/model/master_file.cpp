@@ -1,12 +1,15 @@
 #include "results/model/master_file.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
 #include "results/model/event_definition.h"
+#include "results/shell/atomic_write.h"
 #include "results/shell/console.h"
 #include "results/shell/output_kind.h"
+#include "results/shell/sjis.h"
 #include "results/shell/stops.h"
 
 namespace {
@@ -140,6 +143,16 @@ void mast_read_with(Stream& stream, int rec_no, const MastHeader& header, MastRe
   read_record(stream, rec_no, mast_record_offset(rec_no, length), length, "mast_read",
               "sizeof_mastrec", buffer);
   decode_mast_record(buffer, kukan, rec);
+}
+
+void mast_sync_or_return(Stream& stream) {
+  int error = 0;
+  if (sync_stream(stream, error)) return;
+  con_print("\n%s にタイムを書き込めませんでした\n理由: %s\n", stream.name().c_str(),
+            utf8_to_cp932(std::strerror(error)).c_str());
+  con_print("このタイムが記録されたかどうか分かりません。ディスクを確かめてから入力し直してください\n");
+  wait_confirm();
+  back_to_main_menu();
 }
 
 void name_read(Stream& stream, int rec_no, NameRecord& rec) {

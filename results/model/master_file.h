@@ -36,6 +36,11 @@ void mast_rewrite(Stream& stream, const MastRecord& rec);
 // number of sections (from its header).
 void mast_read_with(Stream& stream, int rec_no, const MastHeader& header, MastRecord& rec);
 
+// Puts the records just written through `stream` on the disk (flush and fsync), so that
+// a time the screen calls taken survives a power cut. A failure is explained (the file
+// and the system's reason) and the program returns to the main menu.
+void mast_sync_or_return(Stream& stream);
+
 // Record r of NAMEFILE.DAT (sizeof_namerec bytes at 6 + r * sizeof_namerec).
 void name_read(Stream& stream, int rec_no, NameRecord& rec);
 void name_write(Stream& stream, int rec_no, const NameRecord& rec);

@@ -26,7 +26,8 @@ class TempFileGuard {
 };
 
 // Test seam: called at each step of writing a replacement ("record" after each record
-// with the number written so far, "flushed" before the rename, "renamed" after it).
+// with the number written so far, "import" after each record merged from another master
+// file, "flushed" before the rename, "renamed" after it).
 // Crash tests end the process there.
 using WriteProbe = void (*)(const char* step, int count);
 void set_write_probe(WriteProbe probe);

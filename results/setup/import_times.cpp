@@ -7,8 +7,11 @@
 #include "results/model/event_definition.h"
 #include "results/model/master_file.h"
 #include "results/model/master_records.h"
+#include "results/setup/file_replace.h"
+#include "results/shell/atomic_write.h"
 #include "results/shell/console.h"
 #include "results/shell/files.h"
+#include "results/shell/stops.h"
 
 namespace {
 
@@ -77,7 +80,15 @@ int import_times(const std::string& destination, const std::string& source) {
     const unsigned offset = max_input_seq(destination);
     MastHeader header;
     Stream in = mast_open(source, "rb", header);
-    Stream out = mast_open(destination, "r+b", header);
+    // The merge is written as a whole new file and put in place at the end, so a stop
+    // in between leaves the destination as it was, never half imported.
+    AtomicFile merged = open_atomic_or_return(destination, "ab");
+    Stream& out = merged.stream();
+    if (!out.seek(kMastHeaderBytes, SEEK_SET)) {
+      con_print("fseek error in import_times\n");
+      fatal_stop();
+    }
+    int merged_records = 0;
     MastRecord rec;
     MastRecord old;
     const int slots = std::min<int>(to.max_kukan, kMaxSections);
@@ -104,8 +115,9 @@ int import_times(const std::string& destination, const std::string& source) {
         ++copied;
       }
       mast_rewrite(out, rec);
+      write_probe("import", ++merged_records);
     }
-    close_or_stop(out);
+    commit_or_return(merged);
   }
   con_print("%d 件のタイムを取り込みました\n", copied);
   ask_choice(kConfirm, "Yy");

@@ -4,7 +4,12 @@
 
 #include <sys/stat.h>
 
+#include <csignal>
+#include <string>
+#include <vector>
+
 #include "compute/tiny_race.h"
+#include "results/setup/file_replace.h"
 #include "results/setup/import_times.h"
 #include "results/shell/console.h"
 #include "results/shell/virtual_console.h"
@@ -108,6 +113,49 @@ TEST_F(ImportTimes, OtherNumbersOfSectionsOrRecordLengthsAreRefused) {
   EXPECT_NE(screen().find(u8c(u8"レコード長が異なっています")), std::string::npos);
   EXPECT_NE(screen().find(u8c(u8"取り込み処理は行いませんでした。")), std::string::npos);
   EXPECT_EQ(test_support::read_bytes(kMastFile), bytes);
+}
+
+}  // namespace
+
+namespace {
+
+// Kill test: the process is killed after some records of the merge; MASTFILE.DAT then
+// holds either nothing of the import or all of it, never a part.
+int g_kill_after = 0;
+void kill_after_records(const char* step, int count) {
+  if (std::string(step) == "import" && count == g_kill_after) raise(SIGKILL);
+}
+
+TEST_F(ImportTimes, KilledDuringTheImportLeavesTheFileAsItWas) {
+  // Team n arrives at 9:2m:ss with n = m * 60 + ss.
+  auto arrival_of = [](int no) { return 92000 + no / 60 * 100 + no % 60; };
+  std::vector<MastRecord> source;
+  std::vector<MastRecord> own;
+  for (int no = 1; no <= 60; ++no) {
+    MastRecord r = team(no, 0, false, 90000);
+    own.push_back(r);
+    arrive(r, 1, arrival_of(no), no);
+    source.push_back(r);
+  }
+  write_source(source);
+  write_master(own);
+  const std::string before = test_support::read_bytes(kMastFile);
+  for (int kill_after : {1, 29, 60}) {
+    SCOPED_TRACE(kill_after);
+    g_kill_after = kill_after;
+    EXPECT_EXIT(
+        {
+          set_write_probe(kill_after_records);
+          import_times(kMastFile, "other/MASTFILE.DAT");
+        },
+        ::testing::KilledBySignal(SIGKILL), "");
+    EXPECT_EQ(test_support::read_bytes(kMastFile), before);
+  }
+  con_->feed_keys({'Y'});
+  EXPECT_EQ(import_times(kMastFile, "other/MASTFILE.DAT"), 0);
+  const std::vector<MastRecord> after = read_master();
+  ASSERT_EQ(after.size(), 60u);
+  for (const MastRecord& r : after) EXPECT_EQ(r.slots[1].arrival, t(arrival_of(r.team_no)));
 }
 
 }  // namespace
