@@ -58,10 +58,20 @@ tmux_ new-session -d -s e2e -x 80 -y 25 \
 
 # The first start may offer to build the race's master file: answer every Y prompt
 # until the main menu stands.
+# The menu is drawn before the idle freshness check may start a build, so it stands only
+# once it has stayed on the screen for two seconds without a question.
 deadline=$((SECONDS + 60))
+standing=0
 while [ "$SECONDS" -lt "$deadline" ]; do
-  if screen | grep -q "HAKOBU32 version 3.74 (Build"; then break; fi
-  if screen | grep -Eq '（Y）\[ \]|（Y / N）\[ \]|Y を入力\[ \]'; then tmux_ send-keys -t e2e y; fi
+  if screen | grep -Eq '（Y）\[ \]|（Y / N）\[ \]|Y を入力\[ \]'; then
+    tmux_ send-keys -t e2e y
+    standing=0
+  elif screen | grep -q "HAKOBU32 version 3.74 (Build"; then
+    standing=$((standing + 1))
+    if [ "$standing" -ge 20 ]; then break; fi
+  else
+    standing=0
+  fi
   sleep 0.1
 done
 wait_for '^HAKOBU32 version 3\.74 \(Build [0-9]{4}/[0-9]{2}/[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}\)'
