@@ -1,8 +1,13 @@
 #include "results/entry/start_time.h"
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 #include "results/model/event_definition.h"
 #include "results/model/hms_time.h"
 #include "results/shell/console.h"
+#include "results/shell/files.h"
 #include "results/shell/num_input.h"
 
 namespace {
@@ -62,4 +67,76 @@ void start_time_register(const std::string& master_file) {
   }
   mast_sync_or_return(mast);
   close_or_stop(mast);
+}
+
+namespace {
+
+// The slot 0 departures held by the teams of every division, with how many teams hold each.
+using StartCounts = std::vector<std::vector<std::pair<HmsTime, int>>>;
+
+StartCounts count_starts(const std::string& master_file) {
+  StartCounts counts(kMaxDivisions);
+  MastHeader header;
+  Stream mast = mast_open(master_file, "rb", header);
+  MastRecord rec;
+  while (mast_read_next(mast, rec)) {
+    const HmsTime start = rec.slots[0].departure;
+    if (rec.bumon_no >= kMaxDivisions || !hms_is_valid(start)) continue;
+    auto& list = counts[rec.bumon_no];
+    auto found = std::find_if(list.begin(), list.end(), [&](const auto& e) { return e.first == start; });
+    if (found == list.end()) {
+      list.emplace_back(start, 1);
+    } else {
+      ++found->second;
+    }
+  }
+  return counts;
+}
+
+bool most_held(const std::vector<std::pair<HmsTime, int>>& list, HmsTime& start) {
+  if (list.empty()) return false;
+  auto best = list.begin();
+  for (auto it = list.begin(); it != list.end(); ++it) {
+    if (it->second > best->second || (it->second == best->second && hms_to_seconds(it->first) < hms_to_seconds(best->first))) {
+      best = it;
+    }
+  }
+  start = best->first;
+  return true;
+}
+
+}  // namespace
+
+bool registered_start_time(const std::string& master_file, int d, HmsTime& start) {
+  if (d < 0 || d >= kMaxDivisions || !file_exists(master_file)) return false;
+  return most_held(count_starts(master_file)[d], start);
+}
+
+int register_missing_starts(const std::string& master_file) {
+  const EventDefinition& ev = event_definition();
+  const StartCounts counts = count_starts(master_file);
+  MastHeader header;
+  Stream mast = mast_open(master_file, "r+b", header);
+  MastRecord rec;
+  int registered = 0;
+  while (mast_read_next(mast, rec)) {
+    StationSlot& start = rec.slots[0];
+    if (rec.bumon_no >= ev.bumon_suu || hms_is_valid(start.departure) || hms_is_valid(start.arrival)) {
+      continue;
+    }
+    HmsTime time = ev.start_times[rec.bumon_no];
+    const bool from_others = most_held(counts[rec.bumon_no], time);
+    start.departure = time;
+    start.arrival = time;
+    mast_rewrite(mast, rec);
+    std::string text;
+    hms_format(time, text, 9, 0, "NoData");
+    // One row of at most 80 columns, whatever the name.
+    con_print("チームＮｏ＝%d %s：スタート%s を登録（%s）\n", rec.team_no, rec.team_name,
+              text.c_str(), from_others ? "他チームと同じ" : kBumonFile);
+    ++registered;
+  }
+  mast_sync_or_return(mast);
+  close_or_stop(mast);
+  return registered;
 }

@@ -3,6 +3,7 @@
 #pragma once
 #include <string>
 
+#include "results/model/hms_time.h"
 #include "results/model/master_file.h"
 
 // Main menu [3]: asks every division's start time (kept in the race description in
@@ -14,3 +15,13 @@ void start_time_entry();
 // The master-file build registers into its new file before that file replaces
 // MASTFILE.DAT, so the replacement stays one step.
 void start_time_register(const std::string& master_file = kMastFile);
+
+// The start time the teams of division `d` have in a master file: the slot 0 departure
+// most of its teams hold (ties: the earliest), or nothing when none holds one.
+bool registered_start_time(const std::string& master_file, int d, HmsTime& start);
+
+// After times were carried over into a new master file: every team whose start (slot 0)
+// holds nothing gets its division's start time, the time registered for the division's
+// other teams, else the StartTime= of BUMON.TXT; one line per team says so. Returns how
+// many teams got one.
+int register_missing_starts(const std::string& master_file);

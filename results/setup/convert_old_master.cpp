@@ -8,6 +8,7 @@
 #include "results/model/master_file.h"
 #include "results/model/master_records.h"
 #include "results/setup/file_replace.h"
+#include "results/setup/master_backup.h"
 #include "results/shell/console.h"
 #include "results/shell/stops.h"
 
@@ -94,6 +95,7 @@ bool convert_old_master() {
     // is never missing and never half-written.
     if (file_exists(kMastOldFile)) remove_or_stop(kMastOldFile);
     copy_file(kMastFile, kMastOldFile);
+    backup_master_file();
     replace_with(out, kMastFile);
   }
   guard.release();

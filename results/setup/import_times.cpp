@@ -1,6 +1,9 @@
 #include "results/setup/import_times.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
+#include <vector>
 
 #include "results/entry/time_entry.h"
 #include "results/entry/warnings.h"
@@ -8,6 +11,7 @@
 #include "results/model/master_file.h"
 #include "results/model/master_records.h"
 #include "results/setup/file_replace.h"
+#include "results/setup/master_backup.h"
 #include "results/shell/atomic_write.h"
 #include "results/shell/console.h"
 #include "results/shell/files.h"
@@ -52,9 +56,40 @@ int source_slot(const MastRecord& destination, const MastRecord& source, int k) 
   return station < 0 ? -1 : ev.phy_to_log[from][station];
 }
 
+// The course length of a record's division (max_kukan for an index out of range).
+int course_sections(const MastRecord& rec, int max_kukan) {
+  const EventDefinition& ev = event_definition();
+  const int sections = rec.bumon_no < ev.bumon_suu ? ev.sections[rec.bumon_no] : max_kukan;
+  return std::min(sections, max_kukan);
+}
+
+// Every record of the source file, in file order, with the times each holds counted.
+std::vector<MastRecord> read_source(const std::string& source, ImportTally& tally) {
+  MastHeader header;
+  Stream in = mast_open(source, "rb", header);
+  std::vector<MastRecord> records;
+  const long length = header.rec_len;
+  if (length <= 0 || !in.seek(0, SEEK_END)) return records;
+  const long count = (in.tell() - kMastHeaderBytes) / length;
+  const int slots = std::min<int>(header.max_kukan, kMaxSections);
+  for (long r = 0; r < count; ++r) {
+    MastRecord rec;
+    mast_read_with(in, static_cast<int>(r), header, rec);
+    SourceTeamTally team;
+    team.team_no = rec.team_no;
+    team.name = rec.team_name;
+    for (int k = 1; k <= course_sections(rec, slots); ++k) {
+      if (has_entry(rec.slots[k])) ++team.times;
+    }
+    tally.teams.push_back(team);
+    records.push_back(rec);
+  }
+  return records;
+}
+
 }  // namespace
 
-int import_times(const std::string& destination, const std::string& source) {
+int import_times(const std::string& destination, const std::string& source, ImportTally* tally) {
   if (same_file(destination, source) == 0) {
     beep();
     con_print("%s と %s は同じファイルです。\n", destination.c_str(), source.c_str());
@@ -62,6 +97,9 @@ int import_times(const std::string& destination, const std::string& source) {
     ask_choice(kConfirm, "Yy");
     return -1;
   }
+  ImportTally own_tally;
+  ImportTally& counts = tally != nullptr ? *tally : own_tally;
+  counts.teams.clear();
   const MastHeader to = read_header(destination);
   const MastHeader from = read_header(source);
   if (to.max_kukan != from.max_kukan) {
@@ -75,11 +113,14 @@ int import_times(const std::string& destination, const std::string& source) {
 
   int copied = 0;
   {
-    TeamIndex source_index(source);
-    team_index_build(source_index);
+    const std::vector<MastRecord> sources = read_source(source, counts);
+    int source_of[1000];  // team number -> index in `sources`; a later record wins
+    std::fill(std::begin(source_of), std::end(source_of), -1);
+    for (std::size_t i = 0; i < sources.size(); ++i) {
+      const int no = sources[i].team_no;
+      if (no >= 0 && no <= 999) source_of[no] = static_cast<int>(i);
+    }
     const unsigned offset = max_input_seq(destination);
-    MastHeader header;
-    Stream in = mast_open(source, "rb", header);
     // The merge is written as a whole new file and put in place at the end, so a stop
     // in between leaves the destination as it was, never half imported.
     AtomicFile merged = open_atomic_or_return(destination, "ab");
@@ -90,19 +131,18 @@ int import_times(const std::string& destination, const std::string& source) {
     }
     int merged_records = 0;
     MastRecord rec;
-    MastRecord old;
     const int slots = std::min<int>(to.max_kukan, kMaxSections);
     while (mast_read_next(out, rec)) {
       if (rec.team_no < 0 || rec.team_no > 999) {
         con_print("チームNo＝%d が不正\n", rec.team_no);
         continue;
       }
-      const int rec_no = source_index.rec_no[rec.team_no];
-      if (rec_no < 0) {
+      const int from = source_of[rec.team_no];
+      if (from < 0) {
         con_print("チームＮｏ＝%d：引き継ぎ元 %s に無し\n", rec.team_no, source.c_str());
         continue;
       }
-      mast_read_with(in, rec_no, from, old);
+      const MastRecord& old = sources[from];
       for (int k = 0; k <= slots; ++k) {
         const int j = source_slot(rec, old, k);
         if (j < 0 || j > slots) continue;
@@ -113,10 +153,13 @@ int import_times(const std::string& destination, const std::string& source) {
         slot.input_seq = static_cast<std::int16_t>(
             static_cast<std::uint16_t>(offset + static_cast<std::uint16_t>(other.input_seq)));
         ++copied;
+        if (j > 0 && j <= course_sections(old, slots)) ++counts.teams[from].carried;
       }
       mast_rewrite(out, rec);
       write_probe("import", ++merged_records);
     }
+    // Replacing MASTFILE.DAT keeps the file as it was first.
+    if (same_file(destination, kMastFile) == 0) backup_master_file();
     commit_or_return(merged);
   }
   con_print("%d 件のタイムを取り込みました\n", copied);

@@ -9,6 +9,7 @@
 #include "results/setup/convert_old_master.h"
 #include "results/setup/file_replace.h"
 #include "results/setup/list_file.h"
+#include "results/setup/race_stamp.h"
 #include "results/shell/console.h"
 #include "results/shell/stops.h"
 
@@ -24,6 +25,7 @@ bool rebuild_namefile_after_rename() { return build_namefile() == 1; }
 
 int build_namefile() {
   if (!file_exists(kMastFile)) return 0;
+  const FileFingerprint sensyu = file_fingerprint(kSensyuFile);  // before it is read
   kihon_data();
   TeamIndex& index = mastfile_index();
   team_index_build(index);
@@ -80,6 +82,7 @@ int build_namefile() {
   }
   replace_with(out, kNameFile);
   guard.release();
+  stamp_names_built(sensyu);
   return 1;
 }
 

@@ -234,7 +234,10 @@ TEST_F(SetupTest, CarryOverKeepsEveryEnteredTimeOfTeamsStillListed) {
 
   // A renamed team, a team gone, a new team.
   write_race_file("TEAM.TXT", "12 西浜ＡＣ 1\n7 港ランナーズＢ 1\n5 北町走友会 2\n20 新顔 2\n");
-  EXPECT_EQ(run([] { EXPECT_EQ(build_master(true), 1); }, {'Y', 'Y', 'Y', 'Y', 'Y'}), "returned");
+  EXPECT_EQ(run([] { EXPECT_EQ(build_master(true), 1); }, {'Y', 'Y', 'Y', 'Y', 'Y', 'Y'}), "returned");
+  // Team 3, no longer listed, is named with the times it loses before the file is replaced.
+  EXPECT_TRUE(shows("チームＮｏ＝3 女子選抜：" + std::to_string(event_definition().sections[1]) + " 件\n"))
+      << screen();
 
   std::map<int, MastRecord> after;
   for (const MastRecord& r : read_master()) after[r.team_no] = r;
@@ -250,7 +253,9 @@ TEST_F(SetupTest, CarryOverKeepsEveryEnteredTimeOfTeamsStillListed) {
     }
   }
   EXPECT_EQ(after[20].slots[1].arrival, kHmsNone);
-  EXPECT_EQ(after[20].slots[0].departure, kHmsNone);  // carried over: no registration
+  // Carried over: no registration, but the new team gets its division's start.
+  EXPECT_EQ(after[20].slots[0].departure, before[5].slots[0].departure);
+  EXPECT_EQ(after[20].slots[0].arrival, before[5].slots[0].departure);
 }
 
 TEST_F(SetupTest, DecliningBothQuestionsKeepsTheOldFile) {
