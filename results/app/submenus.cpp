@@ -7,6 +7,7 @@
 #include "results/compute/results_compute.h"
 #include "results/entry/check_lists.h"
 #include "results/entry/time_import.h"
+#include "results/entry/warnings.h"
 #include "results/reports/detail_files.h"
 #include "results/reports/division_results.h"
 #include "results/reports/dubious_speeds.h"
@@ -117,6 +118,7 @@ Menu check_menu() {
                   {'6', 14, c, "[6] 同タイム・チェック", same_time_check},
                   {'7', 15, c, "[7] 中継所指定（部門名・チーム名付）", relay_point_check_with_names_entry},
                   {'8', 16, c, "[8] 全中継所・全チーム（各中継所でタイム順）", time_order_grid},
+                  {'9', 17, c, "[9] ありえないタイム・チェック", impossible_time_list},
               }};
 }
 

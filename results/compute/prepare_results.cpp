@@ -5,6 +5,7 @@
 int prepare_results(int ask_output, int ask_delimiter, int point) {
   if (ask_output != 0 && ask_output_options(ask_delimiter != 0) == -1) return -1;
   arrival_before_departure_check();
+  impossible_time_check();
   speed_check_all();
   calc_times();
   calc_ranks();

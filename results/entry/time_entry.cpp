@@ -112,12 +112,20 @@ void entry_series(Visit& visit, HmsTime added) {
     if (!notice.empty()) show_entry_notice(notice);
 
     HmsTime typed{}, stored{};
-    if (!ask_team_time(team, added, typed, stored)) continue;
+    bool keep = false;
+    MastRecord changed;
+    while (!keep && ask_team_time(team, added, typed, stored)) {
+      changed = team.rec;
+      changed.slots[team.slot].arrival = stored;
+      changed.slots[team.slot].departure = stored;  // an arrival replaces a forced start here
+      keep = hms_is_none(stored) || confirm_possible_time(changed, team.slot);
+    }
+    // Whatever was noticed about this team is done with; the next prompt starts clean.
+    clear_from_row(kEntryNoticeRow);
+    if (!keep) continue;
 
-    StationSlot& slot = team.rec.slots[team.slot];
-    slot.arrival = stored;
-    slot.departure = stored;  // an arrival replaces a forced start recorded here
-    slot.input_seq = static_cast<std::int16_t>(++seq);
+    changed.slots[team.slot].input_seq = static_cast<std::int16_t>(++seq);
+    team.rec = changed;
     write_entry_record(team.rec_no, team.rec);
     visit.entered_any = true;
 

@@ -1,8 +1,11 @@
 #include "results/entry/time_entry_common.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <optional>
 
+#include "results/entry/impossible_times.h"
 #include "results/entry/time_entry.h"
 #include "results/model/event_definition.h"
 #include "results/model/master_file.h"
@@ -96,6 +99,20 @@ bool look_up_entry_team(const std::string& typed, int station, EntryTeam& team) 
     return false;
   }
   return true;
+}
+
+bool confirm_possible_time(const MastRecord& rec, int slot) {
+  const std::optional<ImpossibleTime> found = impossible_time_around(rec, slot);
+  if (!found) return true;
+  char team[80];
+  std::snprintf(team, sizeof team, "警告！ありえないタイムです　チームＮｏ=%d %s\n", rec.team_no,
+                rec.team_name);
+  show_entry_notice(team + impossible_time_text(rec, *found));
+  clear_row(kEntryPromptRow);
+  move_cursor(kEntryPromptRow, 0);
+  const int answer = ask_choice("このタイムで登録しますか？（Y / N）", "YyNn");
+  clear_row(kEntryPromptRow);
+  return answer == 'Y' || answer == 'y';
 }
 
 void write_entry_record(int rec_no, const MastRecord& rec) {

@@ -68,5 +68,11 @@ struct EntryTeam {
 };
 bool look_up_entry_team(const std::string& typed, int station, EntryTeam& team);
 
+// `rec` holds a new time at logical index `slot`, not yet written. When that time cannot
+// be right (impossible_times.h), the notice names the team and both times, and the
+// question at the prompt row asks whether to keep it anyway. True: keep (also when
+// nothing is wrong); false: the caller asks again.
+bool confirm_possible_time(const MastRecord& rec, int slot);
+
 // Writes one record back into MASTFILE.DAT at once (opened for update and closed again).
 void write_entry_record(int rec_no, const MastRecord& rec);

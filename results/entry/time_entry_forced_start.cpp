@@ -1,5 +1,6 @@
 // Forced starts (繰上出発): one forced-start time for a relay point, then the numbers of
 // every team whose next runner was sent at that time. Only the departure changes.
+#include <optional>
 #include <string>
 
 #include "results/entry/post_entry_menu.h"
@@ -10,6 +11,7 @@
 #include "results/model/select_screens.h"
 #include "results/shell/console.h"
 #include "results/shell/num_input.h"
+#include "results/shell/regexp.h"
 
 namespace {
 
@@ -20,18 +22,86 @@ constexpr const char* kForcedLabel = "繰上出発タイム＝";
 int g_station = -1;       // relay point of the last forced-start dialogue
 HmsTime g_forced_time{};  // its forced-start time
 
-// Asks for the forced-start time; false after Esc. No added time, no clearing.
+// True when some division's course passes the station as a relay point (neither its
+// start nor its goal): only there can a runner be sent off without the hand-over.
+bool is_relay_point_of_some_course(int station) {
+  const EventDefinition& ev = event_definition();
+  for (int d = 0; d < ev.bumon_suu; ++d) {
+    const int k = ev.phy_to_log[d][station];
+    if (k >= 1 && k < ev.sections[d]) return true;
+  }
+  return false;
+}
+
+// The earliest start (slot 0 departure, else the division's start time) of the teams
+// that pass the station as a relay point; none without such a team.
+std::optional<HmsTime> earliest_start_through(int station) {
+  const EventDefinition& ev = event_definition();
+  std::optional<HmsTime> earliest;
+  Stream mast = open_mastfile("rb");
+  MastRecord rec;
+  while (mast_read_next(mast, rec)) {
+    if (rec.bumon_no >= ev.bumon_suu) continue;
+    const int k = ev.phy_to_log[rec.bumon_no][station];
+    if (k < 1 || k >= ev.sections[rec.bumon_no]) continue;
+    const HmsTime start = hms_is_valid(rec.slots[0].departure) ? rec.slots[0].departure
+                                                                : ev.start_times[rec.bumon_no];
+    if (!earliest || hms_to_seconds(start) < hms_to_seconds(*earliest)) earliest = start;
+  }
+  close_or_stop(mast);
+  return earliest;
+}
+
+// A refusal under the prompt, in red; the prompt is asked again on the next row.
+void refuse_below(const std::string& text) {
+  beep();
+  set_colour(kAttrWarning);
+  con_write(text);
+  set_colour(kAttrDefault);
+  con_write("\n");
+}
+
+// Asks for the forced-start time; false after Esc. No added time, no clearing. A time
+// not after the earliest start of the teams passing here (a slip such as 13 for
+// 0:00:13) can be no one's forced start and is refused.
 bool ask_forced_time(int station, HmsTime& time) {
+  const std::optional<HmsTime> earliest = earliest_start_through(station);
   for (;;) {
     con_print("%2d : %s　　%s", station, event_definition().station_nicknames[station], kForcedLabel);
     std::string text;
     const int n = num_input(text, 6, nullptr, HINT_ESC | HINT_F5);
     if (n == NUM_INPUT_ESC) return false;
-    if (n > 0 && !is_clearing_input(text) && parse_typed_time(text, time) && hms_is_valid(time))
-      return true;
+    if (n > 0 && !is_clearing_input(text) && parse_typed_time(text, time) && hms_is_valid(time)) {
+      if (!earliest || hms_to_seconds(time) > hms_to_seconds(*earliest)) return true;
+      refuse_below("繰上出発タイム（" + text + "）エラー　スタート時刻 " +
+                   trimmed(entry_time_text(*earliest), false) + " 以前です");
+      continue;
+    }
     beep();
     move_cursor(cursor_position().row, 0);
   }
+}
+
+// A team whose course starts or ends at the station has no runner to send off there.
+bool refuse_start_or_goal(const EntryTeam& team, int station) {
+  const EventDefinition& ev = event_definition();
+  const int d = team.rec.bumon_no;
+  const bool goal = team.slot == ev.sections[d];
+  if (team.slot != 0 && !goal) return false;
+  std::string text(ev.station_nicknames[station]);
+  text += " は ";
+  text += ev.division_names[d];
+  text += goal ? " のゴールです。繰上出発はできません" : " のスタートです。繰上出発はできません";
+  show_entry_notice(text);
+  return true;
+}
+
+void show_team_name(const MastRecord& rec) {
+  clear_from_row(kEntryNoticeRow);
+  move_cursor(kEntryNoticeRow, 0);
+  set_colour(kAttrTeamName);
+  con_write(rec.team_name);
+  set_colour(kAttrDefault);
 }
 
 // The team-number loop; returns the number of teams given the forced start.
@@ -51,11 +121,15 @@ int forced_start_series(int station, HmsTime forced) {
     if (num_input(typed_no, 3, forced_start_warning, HINT_ESC | HINT_F5) == NUM_INPUT_ESC) return count;
     EntryTeam team;
     if (!look_up_entry_team(typed_no, station, team)) continue;
-    clear_from_row(kEntryNoticeRow);
-    move_cursor(kEntryNoticeRow, 0);
-    set_colour(kAttrTeamName);
-    con_write(team.rec.team_name);
-    set_colour(kAttrDefault);
+    show_team_name(team.rec);
+    if (refuse_start_or_goal(team, station)) continue;
+    MastRecord changed = team.rec;
+    changed.slots[team.slot].departure = forced;
+    if (!confirm_possible_time(changed, team.slot)) {
+      clear_from_row(kEntryNoticeRow);
+      continue;
+    }
+    show_team_name(team.rec);
 
     // Read again just before writing: only the departure of this slot changes.
     Stream mast = open_mastfile("r+b");
@@ -84,6 +158,13 @@ void forced_start_entry(int mode, int station) {
     } else {
       clear_screen();
       con_write("\t繰上出発タイム入力では、加算時間は無効です。\n\n");
+    }
+    if (!is_relay_point_of_some_course(station)) {
+      refuse_below(std::string(event_definition().station_nicknames[station]) +
+                   " はどの部門でもスタートかゴールです。繰上出発はできません");
+      wait_confirm();
+      if (mode == 1) continue;
+      return;
     }
     HmsTime forced{};
     if (!ask_forced_time(station, forced)) {

@@ -5,6 +5,7 @@
 #include <strings.h>
 #include <memory>
 
+#include "results/entry/impossible_times.h"
 #include "results/entry/post_entry_menu.h"
 #include "results/entry/time_entry.h"
 #include "results/entry/time_entry_common.h"
@@ -81,6 +82,43 @@ bool digits_to_time(const std::string& field, HmsTime& time) {
   return hms_parse(time, field.c_str()) && hms_is_valid(time);
 }
 
+// A full-width digit ０ to ９ (CP932 0x82 0x4F to 0x58) at text[i].
+bool full_width_digit_at(const std::string& text, std::size_t i) {
+  return i + 1 < text.size() && static_cast<unsigned char>(text[i]) == 0x82 &&
+         static_cast<unsigned char>(text[i + 1]) >= 0x4F && static_cast<unsigned char>(text[i + 1]) <= 0x58;
+}
+
+// The cleaned line begins (after blanks) with a digit, half- or full-width: it was meant
+// as a team's line.
+bool starts_with_digit(const std::string& text) {
+  const std::size_t i = text.find_first_not_of(" \t\v\f");
+  if (i == std::string::npos) return false;
+  return (text[i] >= '0' && text[i] <= '9') || full_width_digit_at(text, i);
+}
+
+bool has_full_width_digit(const std::string& text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (full_width_digit_at(text, i)) return true;
+    if (is_lead_byte(static_cast<unsigned char>(text[i]))) ++i;
+  }
+  return false;
+}
+
+// Why a line meant for a team could not be read.
+std::string unreadable_reason(const std::string& text) {
+  if (has_full_width_digit(text)) return "全角の数字は読めません:";
+  RegMatch lone[2];
+  if (pattern_matching("^\\s*\\d+\\s*$", text, 2, lone) == 0) return "タイムがない:";
+  return "タイムが読めない:";
+}
+
+// The cleaned line as shown in a message: without the blank added at its end.
+std::string shown_line(const std::string& text) {
+  std::string shown = text;
+  while (!shown.empty() && shown.back() == ' ') shown.pop_back();
+  return shown;
+}
+
 }  // namespace
 
 std::string clean_import_line(const std::string& line) {
@@ -105,23 +143,30 @@ int import_file_station(const std::string& file) {
   return -1;
 }
 
-int import_times(const std::string& file, int station, HmsTime added,
-                 std::vector<std::string>* refused) {
+int import_times(const std::string& file, int station, HmsTime added, ImportSummary* summary) {
   const EventDefinition& ev = event_definition();
-  // A refused line is reported on the console and kept for the menu that follows.
-  auto refuse = [refused](const char* reason, const std::string& shown) {
-    const std::string message = reason + shown + "\n";
+  int line_no = 0;
+  // A refused or doubtful line is reported on the console with the file and its line
+  // number, and kept for the menu that follows.
+  auto report = [&](std::vector<std::string> ImportSummary::*list, const std::string& what) {
+    const std::string message = file + " " + std::to_string(line_no) + " 行目 " + what + "\n";
     con_write(message);
-    if (refused) refused->push_back(message);
+    if (summary) (summary->*list).push_back(message);
   };
+  auto refuse = [&](const std::string& what) { report(&ImportSummary::refused, what); };
   unsigned seq = max_input_seq();
   auto data_line = new_regex("^\\s*(\\d+)\\s+(\\S+)\\s+(\\S*)", 0, "time_import", __LINE__);
   Stream in = open_retry(file, "r");
   std::string line;
   int written = 0;
   while (read_import_line(in, line)) {
+    ++line_no;
     const std::string text = clean_import_line(line);
-    if (!regex_match(*data_line, text, "time_import", __LINE__)) continue;
+    if (!regex_match(*data_line, text, "time_import", __LINE__)) {
+      // Headings and station lines go by; a line that starts like a team number does not.
+      if (starts_with_digit(text)) refuse(unreadable_reason(text) + shown_line(text));
+      continue;
+    }
     const std::string shown = text.substr(0, static_cast<std::size_t>(data_line->matches()[1].end));
     const std::string team_field = data_line->group(text, 1);
     const std::string arrival_field = data_line->group(text, 2);
@@ -130,7 +175,7 @@ int import_times(const std::string& file, int station, HmsTime added,
     const int team_no = capped_number(team_field, kImportMaxNumber);
     const int rec_no = team_no >= 1 && team_no <= 999 ? team_index_lookup(mastfile_index(), team_no) : -1;
     if (rec_no < 0) {
-      refuse("ﾁｰﾑNoエラー:", shown);
+      refuse("ﾁｰﾑNoエラー:" + shown);
       continue;
     }
     Stream mast = open_mastfile("r+b");
@@ -138,7 +183,7 @@ int import_times(const std::string& file, int station, HmsTime added,
     mast_read(mast, rec_no, rec);
     const int k = rec.bumon_no <= kMaxDivisions ? ev.phy_to_log[rec.bumon_no][station] : -1;
     if (k < 0 || k > kMaxSections) {
-      refuse("該当中継所でない:", shown);
+      refuse("該当中継所でない:" + shown);
       continue;
     }
 
@@ -146,19 +191,22 @@ int import_times(const std::string& file, int station, HmsTime added,
     if (all_digits(arrival_field)) {
       HmsTime typed{};
       if (!digits_to_time(arrival_field, typed)) {
-        refuse("数字列が時刻になっていない:", shown);
+        refuse("数字列が時刻になっていない:" + shown);
         continue;
       }
       hms_add(arrival, typed, added);
     } else if (!is_no_data(arrival_field)) {
+      refuse(unreadable_reason(arrival_field) + shown_line(text));
       continue;
     }
     HmsTime departure = arrival;
+    bool departure_unreadable = false;
     if (is_no_data(departure_field)) {
       departure = kHmsNone;
     } else if (all_digits(departure_field)) {
       HmsTime typed{};
       if (digits_to_time(departure_field, typed)) hms_add(departure, typed, added);
+      else departure_unreadable = true;
     }
 
     StationSlot& slot = rec.slots[k];
@@ -169,7 +217,14 @@ int import_times(const std::string& file, int station, HmsTime added,
     mast_sync_or_return(mast);
     close_or_stop(mast);
     ++written;
+
+    // Taken as the file says, but said: the warnings before every report list it again.
+    if (departure_unreadable)
+      report(&ImportSummary::doubtful, "出発が時刻になっていない（到着と同じにした）:" + shown_line(text));
+    if (const std::optional<ImpossibleTime> found = impossible_time_around(rec, k))
+      report(&ImportSummary::doubtful, "ありえないタイム:" + shown + " " + impossible_time_text(rec, *found));
   }
+  if (summary) summary->taken = written;
   return written;
 }
 
@@ -209,9 +264,10 @@ void time_import() {
   con_write(hms_format_japanese(added));
   set_colour(kAttrDefault);
   move_cursor(kImportMessageRow, 0);
-  std::vector<std::string> refused;
-  import_times(*file, station, added, &refused);
+  ImportSummary summary;
+  import_times(*file, station, added, &summary);
+  con_print("\nタイムを %d 件読み込みました\n", summary.taken);
 
   speed_check_all();
-  post_entry_menu(2, station, refused);
+  post_entry_menu(2, station, &summary);
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "results/entry/post_entry_menu.h"
 #include "results/model/hms_time.h"
 
 // Other functions [3]: choose the file, the relay point (unless the file names it with
@@ -24,7 +25,10 @@ int import_file_station(const std::string& file);
 std::string clean_import_line(const std::string& line);
 
 // Imports every line of the file into physical station `station`, adding `added` to
-// every time. Messages go to the console, and into `refused` when given. Returns the
-// number of lines written.
+// every time. Returns the
+// number of lines written. Every line that starts like a team's line but is not taken is
+// refused with the file, its line number and why; a line taken whose time cannot be right
+// (impossible_times.h) or whose departure could not be read is listed as doubtful.
+// Messages go to the console, and into `summary` when given (with the count taken).
 int import_times(const std::string& file, int station, HmsTime added,
-                 std::vector<std::string>* refused = nullptr);
+                 ImportSummary* summary = nullptr);

@@ -1,7 +1,9 @@
 #include "results/entry/warnings.h"
 
 #include <cstring>
+#include <vector>
 
+#include "results/entry/impossible_times.h"
 #include "results/model/event_definition.h"
 #include "results/model/hms_time.h"
 #include "results/shell/console.h"
@@ -17,6 +19,16 @@ const char* station_name(const EventDefinition& ev, int division, int logical) {
   return phy >= 0 && phy < kMaxStations ? ev.station_names[phy] : "";
 }
 
+// "\n警告 " in red, then the team, its name and division in white.
+void print_team_line(const MastRecord& rec) {
+  const EventDefinition& ev = event_definition();
+  set_colour(kAttrRed);
+  con_print("\n警告 ");
+  set_colour(kAttrWhite);
+  con_print("チームＮｏ=%d %s（%s）\n", rec.team_no, rec.team_name,
+            rec.bumon_no < ev.bumon_suu ? ev.division_names[rec.bumon_no] : "");
+}
+
 // The warnings of one scan: the count over all teams, the team line before the first
 // printed warning of each team, and the closing lines.
 class WarningBlock {
@@ -27,13 +39,8 @@ class WarningBlock {
     ++count_;
     if (count_ > kWarningsShown) return false;
     if (team_no_ != rec.team_no || !team_shown_) {
-      const EventDefinition& ev = event_definition();
       beep();
-      set_colour(kAttrRed);
-      con_print("\n警告 ");
-      set_colour(kAttrWhite);
-      con_print("チームＮｏ=%d %s（%s）\n", rec.team_no, rec.team_name,
-                rec.bumon_no < ev.bumon_suu ? ev.division_names[rec.bumon_no] : "");
+      print_team_line(rec);
       team_no_ = rec.team_no;
       team_shown_ = true;
     }
@@ -101,6 +108,58 @@ int arrival_before_departure_check() {
   }
   mast.close();
   return block.finish();
+}
+
+namespace {
+
+// One impossible time of a team under its team line.
+void print_impossible_time(const MastRecord& rec, const ImpossibleTime& found) {
+  con_print("\t第%d中継所 %s\n", found.slot, impossible_time_text(rec, found).c_str());
+}
+
+}  // namespace
+
+int impossible_time_check() {
+  WarningBlock block;
+  std::vector<int> unprinted_teams;
+  Stream mast = open_mastfile("rb");
+  MastRecord rec;
+  while (mast_read_next(mast, rec)) {
+    block.new_team();
+    bool printed = false;
+    const std::vector<ImpossibleTime> found = impossible_times(rec);
+    for (const ImpossibleTime& f : found) {
+      if (!block.next(rec)) continue;
+      print_impossible_time(rec, f);
+      printed = true;
+    }
+    if (!found.empty() && !printed) unprinted_teams.push_back(rec.team_no);
+  }
+  mast.close();
+  if (!unprinted_teams.empty()) {
+    con_write("\nほかにありえないタイムのあるチームＮｏ=");
+    for (int no : unprinted_teams) con_print(" %d", no);
+    con_write("\n");
+  }
+  return block.finish();
+}
+
+void impossible_time_list() {
+  clear_screen();
+  int count = 0;
+  Stream mast = open_mastfile("rb");
+  MastRecord rec;
+  while (mast_read_next(mast, rec)) {
+    const std::vector<ImpossibleTime> found = impossible_times(rec);
+    if (found.empty()) continue;
+    print_team_line(rec);
+    for (const ImpossibleTime& f : found) print_impossible_time(rec, f);
+    count += static_cast<int>(found.size());
+  }
+  mast.close();
+  if (count == 0) con_write("\nありえないタイムはありません。\n");
+  else con_print("\nありえないタイムは全部で %d 件あります\n", count);
+  wait_confirm();
 }
 
 int speed_check(MastRecord& record, int a, int report) {

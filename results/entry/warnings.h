@@ -25,6 +25,16 @@ int missing_departure_check(int mask);
 // printing and limits as above. Returns the number of warnings.
 int arrival_before_departure_check();
 
+// For every team: an arrival or a forced-start departure not after the team's time at an
+// earlier station, or before its division's start (impossible_times.h). The first five
+// are printed as above; every further team is still named by its number, so that none
+// goes unseen. Waits for Y when anything was found. Returns the number of such times.
+int impossible_time_check();
+
+// Check submenu: every impossible time of every team, or a line saying there is none;
+// then the confirmation.
+void impossible_time_list();
+
 // 1 when section `section` (1 .. N_d of the team's division) of `record` runs at or
 // beyond the speed limits of the race description, else 0. The section time is
 // recomputed into `record` (a copy in memory). With `report` non-zero the warning is

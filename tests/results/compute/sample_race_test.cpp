@@ -7,6 +7,7 @@
 
 #include "compute/tiny_race.h"
 #include "results/compute/results_compute.h"
+#include "results/entry/time_entry.h"
 #include "results/entry/time_import.h"
 #include "results/shell/virtual_console.h"
 
@@ -129,6 +130,49 @@ TEST_F(SampleRace, GoalOrderOfTheGeneralDivision) {
   EXPECT_EQ(last, 18);
   ASSERT_EQ(ranks.size(), 23u);
   for (std::size_t i = 0; i < ranks.size(); ++i) EXPECT_EQ(ranks[i], static_cast<int>(i) + 1);
+}
+
+// The slip that once went by without a word: main menu [4], relay point 1, no added time,
+// team 13 (first at relay point 1, really 9:16:24) typed as 8:16:24, before the 9:00 start.
+TEST_F(SampleRace, ArrivalBeforeTheStartIsNoticedAskedAndWarnedBeforeReports) {
+  auto typed_slip = [&](char answer) {
+    con_->feed_text("1");
+    con_->feed_key(KEY_ENTER);
+    con_->feed_key(KEY_ENTER);
+    con_->feed_text("13");
+    con_->feed_key(KEY_ENTER);
+    con_->feed_text("81624");
+    con_->feed_key(KEY_ENTER);
+    if (answer) con_->feed_text(std::string(1, answer));
+    try {
+      time_entry();
+    } catch (const VirtualConsole::KeysExhausted&) {
+    }
+  };
+  const int beeps = con_->beep_count();
+  typed_slip(0);
+  EXPECT_EQ(con_->beep_count() - beeps, 2);  // the stored 9:16:24 is named first, then the slip
+  EXPECT_NE(con_->row_text(22).find(u8c(u8"警告！ありえないタイムです　チームＮｏ=13 ")), std::string::npos)
+      << con_->screen_text();
+  EXPECT_EQ(con_->row_text(23), u8c(u8"港公園の到着 8:16'24 が 市役所前のスタート 9:00'00 以前です。"));
+  EXPECT_EQ(con_->row_text(20), u8c(u8"このタイムで登録しますか？（Y / N）[ ]"));
+
+  // N: the file keeps 9:16:24.
+  typed_slip('n');
+  EXPECT_EQ(find(read_master(), 13).slots[1].arrival, t(91624));
+
+  // Y: kept as typed, and the warnings before every report name team 13 with both times.
+  typed_slip('y');
+  EXPECT_EQ(find(read_master(), 13).slots[1].arrival, t(81624));
+  clear_screen();
+  con_->feed_text("Y");
+  EXPECT_EQ(prepare_results(0, 0, kFurthestPoint), 0);
+  const std::string shown = con_->screen_text();
+  EXPECT_NE(shown.find(u8c(u8"警告 チームＮｏ=13 ")), std::string::npos) << shown;
+  EXPECT_NE(shown.find(u8c(u8"第1中継所 港公園の到着 8:16'24 が 市役所前のスタート 9:00'00 以前です。")),
+            std::string::npos)
+      << shown;
+  EXPECT_EQ(con_->keys_left(), 0u);
 }
 
 }  // namespace

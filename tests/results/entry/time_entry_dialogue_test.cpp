@@ -158,6 +158,7 @@ TEST_F(TimeEntryDialogue, ZeroMinusAndNegativeNumbersAsTimes) {
     enter();
     line("1");
     line(c.typed);
+    if (c.stored == 0) keys("y");  // 0:00:00 lies before the start: kept when asked
     EXPECT_FALSE(run(time_entry));
     const StationSlot slot = record(1).slots[1];
     const HmsTime want = c.stored < 0 ? kHmsNone : t(c.stored);

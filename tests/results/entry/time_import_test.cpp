@@ -55,7 +55,8 @@ TEST_P(ImportLines, LineLeavesThisInTheMasterFile) {
   EXPECT_EQ(r.slots[1].arrival, arrival);
   EXPECT_EQ(r.slots[1].departure, departure);
   EXPECT_EQ(r.slots[1].input_seq, c.written ? 6 : 5);
-  EXPECT_EQ(con_->row_text(2), c.message);
+  // A long message goes on over the next row.
+  EXPECT_EQ(con_->row_text(2) + con_->row_text(3), c.message);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -70,12 +71,19 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{u8c(u8"105 nodata 94000"), true, -1, 94000, ""},
         LineCase{u8c(u8"105 93015 94500"), true, 93015, 94500, ""},
         LineCase{u8c(u8"105 93015 ←"), true, 93015, 93015, ""},
-        LineCase{u8c(u8"105 93015 96000"), true, 93015, 93015, ""},  // bad departure: as arrival
-        LineCase{u8c(u8"105 9:5:3"), true, 953, 953, ""},
-        LineCase{u8c(u8"105 96015"), false, 91500, 91500, u8c(u8"数字列が時刻になっていない:105")},
-        LineCase{u8c(u8"105 9時30分"), false, 91500, 91500, ""},
-        LineCase{u8c(u8"999 93015"), false, 91500, 91500, u8c(u8"ﾁｰﾑNoエラー:999")},
-        LineCase{u8c(u8"  7 93015"), false, 91500, 91500, u8c(u8"該当中継所でない:  7")},
+        LineCase{u8c(u8"105 93015 96000"), true, 93015, 93015,  // bad departure: as arrival, said
+                 u8c(u8"in.txt 1 行目 出発が時刻になっていない（到着と同じにした）:105 93015 96000")},
+        LineCase{u8c(u8"105 9:5:3"), true, 953, 953,  // taken, but before the start
+                 u8c(u8"in.txt 1 行目 ありえないタイム:105 ST1の到着 9'53 が ST0のスタート 9:00'00 以前です。")},
+        LineCase{u8c(u8"105 96015"), false, 91500, 91500, u8c(u8"in.txt 1 行目 数字列が時刻になっていない:105")},
+        LineCase{u8c(u8"105 9時30分"), false, 91500, 91500, u8c(u8"in.txt 1 行目 タイムが読めない:105 9時30分")},
+        LineCase{u8c(u8"105 9163O"), false, 91500, 91500, u8c(u8"in.txt 1 行目 タイムが読めない:105 9163O")},
+        LineCase{u8c(u8"  3:  105"), false, 91500, 91500, u8c(u8"in.txt 1 行目 タイムがない:  105")},
+        LineCase{u8c(u8"１０５ ９３０１５"), false, 91500, 91500,
+                 u8c(u8"in.txt 1 行目 全角の数字は読めません:１０５ ９３０１５")},
+        LineCase{u8c(u8"105 ９３０１５"), false, 91500, 91500, u8c(u8"in.txt 1 行目 全角の数字は読めません:105 ９３０１５")},
+        LineCase{u8c(u8"999 93015"), false, 91500, 91500, u8c(u8"in.txt 1 行目 ﾁｰﾑNoエラー:999")},
+        LineCase{u8c(u8"  7 93015"), false, 91500, 91500, u8c(u8"in.txt 1 行目 該当中継所でない:  7")},
         LineCase{u8c(u8"EkiNo=01"), false, 91500, 91500, ""},
         LineCase{u8c(u8"チームNo 到着"), false, 91500, 91500, ""},
         LineCase{u8c(u8""), false, 91500, 91500, ""}));
@@ -104,22 +112,24 @@ TEST_F(TimeImport, HostileFilesNeverPutATimeAtTheWrongTeam) {
       {"an overlong line does not disturb the next",
        std::string(1500, 'x') + "\r\n106 92000\r\n", 91500, 91500, 92000, ""},
       {"an overlong digit field goes with the rest of the line",
-       "105 " + std::string(1200, '9') + "\r\n", 91500, 91500, -1, ""},
+       "105 " + std::string(1200, '9') + "\r\n", 91500, 91500, -1, u8c(u8"in.txt 1 行目 タイムがない:105")},
       {"NUL ends the text of the line", "105 93015\0 94500\r\n"s, 93015, 93015, -1, ""},
       {"NUL padding after the time", "105 93015\0\0\0\r\n"s, 93015, 93015, -1, ""},
-      {"NUL inside the team number", "1\0" "05 92000\r\n"s, 91500, 91500, -1, ""},
+      {"NUL inside the team number", "1\0" "05 92000\r\n"s, 91500, 91500, -1,
+       u8c(u8"in.txt 1 行目 タイムがない:1")},
       {"0x5C trail byte as departure", "105 93015 " + sonota + "\r\n", 93015, 93015, -1, ""},
       {"0x5C trail byte in parentheses", "105 (" + hyou + ")93015 (" + sonota + ")\r\n", 93015,
        93015, -1, ""},
       {"0x5C trail byte before the line", sonota + "105 93015\r\n", 91500, 91500, -1, ""},
-      {"team number 0", "0 93015\r\n", 91500, 91500, -1, u8c(u8"ﾁｰﾑNoエラー:0")},
-      {"team number 1000", "1000 93015\r\n", 91500, 91500, -1, u8c(u8"ﾁｰﾑNoエラー:1000")},
+      {"team number 0", "0 93015\r\n", 91500, 91500, -1, u8c(u8"in.txt 1 行目 ﾁｰﾑNoエラー:0")},
+      {"team number 1000", "1000 93015\r\n", 91500, 91500, -1, u8c(u8"in.txt 1 行目 ﾁｰﾑNoエラー:1000")},
       {"team number past 32 bits", "4294967401 93015\r\n", 91500, 91500, -1,
-       u8c(u8"ﾁｰﾑNoエラー:4294967401")},
+       u8c(u8"in.txt 1 行目 ﾁｰﾑNoエラー:4294967401")},
       {"team number with leading zeros", "00000000000000000105 93015\r\n", 93015, 93015, -1, ""},
       {"arrival past 999999", "105 1000000\r\n", 91500, 91500, -1,
-       u8c(u8"数字列が時刻になっていない:105")},
-      {"departure past 999999", "105 93015 99999999999999999999\r\n", 93015, 93015, -1, ""},
+       u8c(u8"in.txt 1 行目 数字列が時刻になっていない:105")},
+      {"departure past 999999", "105 93015 99999999999999999999\r\n", 93015, 93015, -1,
+       u8c(u8"in.txt 1 行目 出発が時刻になっていない（到着と同じにした）:105 93015 99999999999999999999")},
       {"check list written with the tab",
        "  1:\t     105\t    9:30'15\t        " + to_cp932(u8c(u8"←")) + "\t    (    6)\r\n", 93015,
        93015, -1, ""},
@@ -138,7 +148,7 @@ TEST_F(TimeImport, HostileFilesNeverPutATimeAtTheWrongTeam) {
     EXPECT_EQ(r105.slots[1].arrival, time_of(c.arrival_105)) << c.what;
     EXPECT_EQ(r105.slots[1].departure, time_of(c.departure_105)) << c.what;
     EXPECT_EQ(r106.slots[1].arrival, time_of(c.arrival_106)) << c.what;
-    EXPECT_EQ(con_->row_text(2), c.message) << c.what;
+    EXPECT_EQ(con_->row_text(2) + con_->row_text(3), c.message) << c.what;
     clear_screen();
   }
 }
@@ -213,19 +223,29 @@ TEST_F(TimeImportDialogue, FileNamingItsStationImportsThereWithoutAsking) {
   EXPECT_NE(con_->row_text(6).find(u8c(u8"中継所  3 : ST3")), std::string::npos) << con_->screen_text();
 }
 
-TEST_F(TimeImportDialogue, RefusedLinesStayListedUnderThePostEntryMenu) {
-  write_file("times.txt", "EkiNo = 3\r\n105 100000\r\n998 100500\r\n105 96015\r\n");
+TEST_F(TimeImportDialogue, RefusedAndDoubtfulLinesStayListedUnderThePostEntryMenu) {
+  write_file("times.txt",
+             "EkiNo = 3\r\n105 100000\r\n998 100500\r\n105 96015\r\n106 80000\r\n16\r\n");
   con_->feed_text("times.txt");
   con_->feed_key(KEY_ENTER);
   con_->feed_text("Y");
   con_->feed_key(KEY_ENTER);  // added time 0; no further key: the menu comes at once
   EXPECT_FALSE(run());        // waits in the post-entry menu
   EXPECT_NE(con_->row_text(6).find(u8c(u8"中継所  3 : ST3")), std::string::npos) << con_->screen_text();
-  EXPECT_NE(con_->row_text(13).find(u8c(u8"取り込めなかった行 2 件")), std::string::npos)
-      << con_->screen_text();
-  EXPECT_NE(con_->row_text(14).find(u8c(u8"ﾁｰﾑNoエラー:998")), std::string::npos) << con_->screen_text();
-  EXPECT_NE(con_->row_text(15).find(u8c(u8"数字列が時刻になっていない:105")), std::string::npos)
-      << con_->screen_text();
+  const std::vector<std::string> rows = {
+      u8c(u8"タイムを 2 件読み込みました"),
+      u8c(u8"取り込めなかった行 3 件"),
+      u8c(u8"times.txt 3 行目 ﾁｰﾑNoエラー:998"),
+      u8c(u8"times.txt 4 行目 数字列が時刻になっていない:105"),
+      u8c(u8"times.txt 6 行目 タイムがない:16"),
+      u8c(u8"取り込んだが確認が必要な行 1 件"),
+      u8c(u8"times.txt 5 行目 ありえないタイム:106 ST3の到着 8:00'00 が ST0のスタ"),  // cut at the screen's edge
+  };
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    EXPECT_EQ(con_->row_text(12 + static_cast<int>(i)), "          " + rows[i]) << con_->screen_text();
+  }
+  // The doubtful line was taken as the file says.
+  EXPECT_EQ(find(read_master(), 106).slots[3].arrival, t(80000));
 }
 
 TEST_F(TimeImportDialogue, UnknownStationNumberAsksForTheRelayPoint) {

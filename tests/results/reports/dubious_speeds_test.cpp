@@ -47,7 +47,8 @@ using Found = std::tuple<int, int, int, int>;
 //   6: s1 14'00 = 15.
 //   11: s1 6.5 km 1:00'00 = 6.50, s2 2.5 km 10'00 = 15.
 //   12: s1 30'00 = 13, s2 7'30 = 20.00 (at MaxSpeed).
-//   13: arrival at station 3 at its start time (section time 0:00:00).
+//   13: arrival at station 3 at its start time (section time 0:00:00): the consistency
+//       warnings before the list name it, and are confirmed with Y.
 // None reaches the consistency warnings' limits (30 and 3 km/h).
 class DubiousSpeeds : public output_test::OutputTest {
  protected:
@@ -77,6 +78,7 @@ class DubiousSpeeds : public output_test::OutputTest {
   // The whole entry on the printer; the bytes handed over with the stamp made fixed.
   std::string list() {
     set_out_kind_no(kOutPrinter);
+    con_->feed_text("Y");  // team 13's impossible time
     print_dubious_speeds();
     EXPECT_EQ(con_->keys_left(), 0u) << screen();
     EXPECT_EQ(recorded_args().size(), 4u) << screen();
@@ -104,6 +106,7 @@ class DubiousSpeeds : public output_test::OutputTest {
   }
 
   std::vector<DubiousSpeed> collected() {
+    con_->feed_text("Y");  // team 13's impossible time
     EXPECT_EQ(prepare_results(0, 0, -1), 0);
     std::vector<DubiousSpeed> entries;
     const int count = collect_dubious_speeds(entries);
