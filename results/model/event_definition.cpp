@@ -1,6 +1,7 @@
 #include "results/model/event_definition.h"
 
 #include <cctype>
+#include <cmath>
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
@@ -12,6 +13,7 @@
 #include "results/shell/options.h"
 #include "results/shell/process.h"
 #include "results/shell/program_info.h"
+#include "results/shell/race_text.h"
 #include "results/shell/regexp.h"
 #include "results/shell/sjis.h"
 #include "results/shell/stops.h"
@@ -68,6 +70,12 @@ struct Reader {
     error.message = message;
     return false;
   }
+  // Opens the file as CP932 text; a character that has no CP932 form is the error.
+  bool open(Stream& in) {
+    TextDecodeError decode;
+    in = open_race_text(file, decode);
+    return in ? true : fail(text_decode_message(file, decode));
+  }
 };
 
 // The separators of an FS= value; nothing for a value that is not allowed.
@@ -88,6 +96,14 @@ void store_keyword_value(char (&field)[N], RegExp& regex, int source_line,
   store_text(field, value);
 }
 
+// A distance as written in EKI.TXT: up to three decimals, no trailing zeros.
+std::string kilometre_text(double km) {
+  std::string text = formatted("%.3f", km);
+  while (text.back() == '0') text.pop_back();
+  if (text.back() == '.') text.pop_back();
+  return text;
+}
+
 bool load_stations(EventDefinition& ev, RaceFileError& error) {
   ev.eki_suu = 0;
   ev.max_kukan = -1;
@@ -101,8 +117,9 @@ bool load_stations(EventDefinition& ev, RaceFileError& error) {
   auto url = new_regex("URL\\s*=\\s*(\\S+)", kRegIcase, kSource, 97);
   auto nickname = new_regex("NICKNAME\\s*=\\s*(\\S+)", kRegIcase, kSource, 98);
 
-  Stream in = open_retry(kEkiFile, "r");
   Reader reader{kEkiFile, 0, error};
+  Stream in;
+  if (!reader.open(in)) return false;
   std::string separators = " \t";
   std::string line;
   while (read_piece(in, line)) {
@@ -143,8 +160,17 @@ bool load_stations(EventDefinition& ev, RaceFileError& error) {
     } else if (!regex_match(*integer, pos, kSource, 96)) {
       return reader.report(line, "通算距離（累計距離）の書き方が間違っています\n");
     }
+    const double distance = std::atof(pos);
+    // Distances are cumulative along the course: one that does not grow would make a
+    // section of no length or a negative one, and speeds without meaning.
+    if (s > 0 && std::llround(distance * 1000) <= std::llround(ev.distances[s - 1] * 1000)) {
+      return reader.report(
+          line, formatted("通算距離（累計距離）が前の駅（%s %s km）より大きくなっていません\n",
+                          ev.station_names[s - 1], kilometre_text(ev.distances[s - 1]).c_str()) +
+                    "通算距離はスタートからの距離で、駅の順に大きくしてください\n");
+    }
     if (decimals > ev.distance_decimals) ev.distance_decimals = decimals;
-    ev.distances[s] = std::atof(pos);
+    ev.distances[s] = distance;
     store_text(ev.station_names[s], name);
     store_keyword_value(ev.station_urls[s], *url, 97, line, separators);
     store_text(ev.station_nicknames[s], name);
@@ -239,8 +265,9 @@ bool load_pattern(EventDefinition& ev, int d, const std::string& line, Reader& r
 bool load_divisions(EventDefinition& ev, RaceFileError& error) {
   ev.clear_maps();
   ev.bumon_suu = 0;
-  Stream in = open_retry(kBumonFile, "r");
   Reader reader{kBumonFile, 0, error};
+  Stream in;
+  if (!reader.open(in)) return false;
   std::string line;
   while (true) {
     ++reader.line_no;
@@ -327,8 +354,18 @@ void check_required_files() {
   }
 }
 
+// OPTION.TXT is read at every lookup, and a lookup never stops the program: a character
+// the file cannot hold in CP932 is said here, where every menu entry passes first.
+static void check_option_file_text() {
+  TextDecodeError decode;
+  if (!file_exists(kOptionFile) || open_race_text(kOptionFile, decode)) return;
+  con_write(text_decode_message(kOptionFile, decode));
+  fix_prompt(kOptionFile);
+}
+
 void kihon_data() {
   check_required_files();
+  check_option_file_text();
   auto loaded = std::make_unique<EventDefinition>();
   RaceFileError error;
   if (!load_race_files(*loaded, error)) {
@@ -344,6 +381,9 @@ void kihon_data() {
 }
 
 void fix_prompt(const char* file) {
+  // An editor in this terminal covers the screen at once: the reason printed above is
+  // read first, and the screen comes back with it when the editor ends.
+  if (console().shared_with_programs() && editor_takes_terminal()) wait_confirm();
   edit_text_file(file, EditMode::kNoWait);
   con_print("\n%s を修正してください\n", file);
   const int choice = ask_choice("修正後続行→0　中止→1　", "01");

@@ -19,6 +19,7 @@
 #include "results/setup/master_backup.h"
 #include "results/setup/race_stamp.h"
 #include "results/setup/namefile_build.h"
+#include "results/setup/team_list.h"
 #include "results/shell/console.h"
 #include "results/shell/stops.h"
 
@@ -26,88 +27,14 @@ namespace {
 
 constexpr std::size_t kTeamNameBytes = kTeamNameSize;  // 24 bytes and the NUL
 
-// One team of TEAM.TXT as written, before the checks.
-struct TeamEntry {
-  int team_no = 0;
-  int division = 0;  // as written, 1 .. bumon_suu when valid
-  bool open = false;
-  std::string name;
-};
-
-[[noreturn]] void team_line_error(const char* message, int line_no) {
-  con_print("%s", message);
-  con_print("ファイル \"%s\" の %d行目\n", kTeamFile, line_no);
-  fix_prompt(kTeamFile);
-}
-
-// First pass: every data line of TEAM.TXT as a team entry.
-std::vector<TeamEntry> read_team_list() {
-  std::vector<TeamEntry> teams;
-  ListFileReader reader(kTeamFile);
-  std::string line;
-  while (reader.next(line)) {
-    ListFields fields(line, reader.separators());
-    TeamEntry team;
-    team.team_no = fields.team_no();
-
-    ListField name;
-    if (!fields.next(name)) team_line_error("\nチーム名がありません\n", reader.line_no());
-    team.name = fields.stored(name, kTeamNameBytes);
-    if (team.name.empty()) team_line_error("\nチーム名がありません\n", reader.line_no());
-
-    ListField division;
-    if (!fields.next(division)) {
-      team_line_error("\n部門Ｎｏの指定がありません(1)\n", reader.line_no());
-    }
-    const std::string division_text = fields.stored(division, 32);
-    if (division_text.empty() || !std::isdigit(static_cast<unsigned char>(division_text[0]))) {
-      team_line_error("\n部門Ｎｏの指定がありません(2)\n", reader.line_no());
-    }
-    team.division = 0;
-    for (std::size_t i = 0; i < division_text.size() && std::isdigit(static_cast<unsigned char>(division_text[i])); ++i) {
-      if (team.division < 10000) team.division = team.division * 10 + (division_text[i] - '0');
-    }
-    // "open" anywhere after the division number marks an open entry.
-    team.open = line.find("open", division.start) != std::string::npos;
-
-    if (team.name != name.written) {
-      con_print("\"%s\" → \"%s\"\n", name.written.c_str(), team.name.c_str());
-    }
-    teams.push_back(std::move(team));
-  }
-  return teams;
-}
-
-// Validation pass: lists every invalid team; any goes to fix_prompt.
-void validate_teams(const std::vector<TeamEntry>& teams) {
-  const EventDefinition& ev = event_definition();
-  bool seen[1000] = {};
-  bool any_invalid = false;
-  for (const TeamEntry& team : teams) {
-    const bool in_range = team.team_no >= 0 && team.team_no <= 999;
-    const bool duplicate = in_range && seen[team.team_no];
-    if (in_range) seen[team.team_no] = true;
-    const bool division_ok = team.division >= 1 && team.division <= ev.bumon_suu;
-    if (in_range && !duplicate && division_ok) continue;
-    any_invalid = true;
-    con_print("%d %s %d\n    ", team.team_no, team.name.c_str(), team.division);
-    if (duplicate) con_print("チームNo（%d）が重複している。", team.team_no);
-    if (!in_range) con_print("チームNoは３桁以内。");
-    if (!division_ok) con_print("部門No（%d）不正。", team.division);
-    con_print("\n");
-  }
-  if (teams.empty()) no_data_prompt(kTeamFile);
-  if (any_invalid) fix_prompt(kTeamFile);
-}
-
 // Sort pass: MASTFILE.TMP with one fresh record per team, by division and team number.
-Stream write_new_master(std::vector<TeamEntry>& teams) {
+Stream write_new_master(std::vector<TeamListEntry>& teams) {
   const EventDefinition& ev = event_definition();
   if (teams.size() > static_cast<std::size_t>(kMaxTeams)) {
     con_print("チーム数 > %d\n", kMaxTeams);
     fatal_stop();
   }
-  std::stable_sort(teams.begin(), teams.end(), [](const TeamEntry& a, const TeamEntry& b) {
+  std::stable_sort(teams.begin(), teams.end(), [](const TeamListEntry& a, const TeamListEntry& b) {
     return a.division != b.division ? a.division < b.division : a.team_no < b.team_no;
   });
 
@@ -117,7 +44,7 @@ Stream write_new_master(std::vector<TeamEntry>& teams) {
   std::vector<unsigned char> buffer(ev.sizeof_mastrec);
   bool ok = out.write(header, sizeof header) == sizeof header;
   int written = 0;
-  for (const TeamEntry& team : teams) {
+  for (const TeamListEntry& team : teams) {
     MastRecord rec;  // every slot as a fresh record has it
     rec.team_no = static_cast<std::int16_t>(team.team_no);
     rec.open_flag = team.open ? '1' : '0';
@@ -215,8 +142,8 @@ int build_master(bool interactive) {
   kihon_data();
 
   TempFileGuard temp_guard(kMastTempFile);
-  std::vector<TeamEntry> teams = read_team_list();
-  validate_teams(teams);
+  std::vector<TeamListEntry> teams = read_team_list();
+  check_team_list(teams, event_definition().bumon_suu);
   Stream temp = write_new_master(teams);
   temp.close();
 

@@ -5,6 +5,7 @@
 #include "results/model/event_definition.h"
 #include "results/shell/console.h"
 #include "results/shell/options.h"
+#include "results/shell/race_text.h"
 #include "results/shell/sjis.h"
 
 namespace {
@@ -45,7 +46,14 @@ std::string list_field_pattern(const std::string& separators) {
   return sep + "([^" + sep + "]*)";
 }
 
-ListFileReader::ListFileReader(const char* file) : file_(file), in_(open_retry(file, "r")) {}
+ListFileReader::ListFileReader(const char* file) : file_(file) {
+  TextDecodeError decode;
+  in_ = open_race_text(file, decode);
+  if (!in_) {
+    con_write(text_decode_message(file, decode));
+    fix_prompt(file);
+  }
+}
 
 bool ListFileReader::next(std::string& line) {
   std::string raw;

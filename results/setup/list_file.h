@@ -21,7 +21,8 @@ std::string list_field_pattern(const std::string& separators);
 
 class ListFileReader {
  public:
-  // Opens the file with the retrying open.
+  // Opens the file with the retrying open, as CP932 text (UTF-8 is converted); a
+  // character without a CP932 form is reported with its line and goes to fix_prompt.
   explicit ListFileReader(const char* file);
 
   // The next data line, from its first digit. False at the end of the list. A refused

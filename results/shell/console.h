@@ -122,6 +122,9 @@ class Console {
   // redraws the screen as it was.
   virtual void suspend() = 0;
   virtual void resume() = 0;
+  // True when a program started on the terminal draws over this very screen (the real
+  // terminal), so that what the screen says is gone while the program runs.
+  virtual bool shared_with_programs() const { return false; }
 };
 
 // The process-wide current console. console() aborts with a message when none was set.

@@ -8,6 +8,7 @@
 
 #include "results/shell/console.h"
 #include "results/shell/files.h"
+#include "results/shell/race_text.h"
 #include "results/shell/regexp.h"
 #include "results/shell/sjis.h"
 #include "results/shell/stops.h"
@@ -89,7 +90,11 @@ bool valofkey(std::string_view line, std::string_view key, std::string& value,
 bool option_value(std::string_view key, std::string& value, std::size_t size) {
   if (!file_exists(kOptionFileName)) return false;
   std::unique_ptr<RegExp> regex = key_line_pattern(key);
-  Stream in = open_retry(kOptionFileName, "r");
+  TextDecodeError decode;
+  Stream in = open_race_text(kOptionFileName, decode);
+  // A character without a CP932 form is refused where the race files are loaded; a
+  // lookup reads such a file as it is rather than stop.
+  if (!in) in = open_retry(kOptionFileName, "r");
   std::string line;
   while (in.read_line(line, 1000)) {
     if (line[0] == '*') break;

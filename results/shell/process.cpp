@@ -230,6 +230,15 @@ int shell_open(const std::string& file) {
   return run_editor(user_editor_command(), file, EditMode::kWait);
 }
 
+bool editor_takes_terminal() {
+  if (!has_graphical_session()) return true;
+  std::string editor;
+  if (!option_value("EDITOR", editor)) return false;
+  if (!editor.empty() && editor.front() == '"') editor.erase(0, 1);
+  if (!editor.empty() && editor.back() == '"') editor.pop_back();
+  return is_terminal_editor(editor);
+}
+
 void edit_text_file(const std::string& file, EditMode mode) {
   std::string editor;
   std::vector<std::string> last_resort;

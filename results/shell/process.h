@@ -34,6 +34,9 @@ std::string user_editor();
 int shell_open(const std::string& file);
 
 enum class EditMode { kNoWait, kWait };
+// True when edit_text_file runs its editor in this terminal (a terminal editor, or any
+// editor without a graphical session), hiding the program's screen until it ends.
+bool editor_takes_terminal();
 // Opens a text file for viewing or editing: the EDITOR option when set, else the
 // desktop's program for an existing file, else the user's editor; the last resort is
 // the editor through the command interpreter. A terminal editor always takes over the

@@ -41,6 +41,7 @@ class TerminalConsole : public Console {
   void fill_blank(int row, int col, int count, Attr attr) override;
   void beep() override;
   void set_title(std::string_view text) override;
+  bool shared_with_programs() const override { return true; }
   int wait_key() override;
   int poll_event() override;
   bool input_waiting() override;

@@ -50,6 +50,9 @@ class VirtualConsole : public Console {
   int suspend_count() const { return suspends_; }
   bool suspended() const { return suspended_; }
   int flush_count() const { return flushes_; }
+  // Plays the real terminal, whose screen a started program draws over.
+  void set_shared_with_programs(bool shared) { shared_ = shared; }
+  bool shared_with_programs() const override { return shared_; }
 
   // --- Console ---
   int width() const override { return screen_.width(); }
@@ -78,6 +81,7 @@ class VirtualConsole : public Console {
   std::string title_;
   int suspends_ = 0;
   bool suspended_ = false;
+  bool shared_ = false;
   int flushes_ = 0;
   int idle_poll_limit_ = 1000;
   int empty_polls_ = 0;

@@ -27,6 +27,16 @@ std::string numbered_lines(const char* prefix, int count, const std::string& suf
   return text;
 }
 
+// UTF-8 text of a test (narrow literals are CP932).
+std::string utf8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
+
+// Stations S0, S1, ... at 0, 1, ... km (distances grow along the course).
+std::string numbered_stations(int count) {
+  std::string text;
+  for (int i = 0; i < count; ++i) text += "S" + std::to_string(i) + " " + std::to_string(i) + "\n";
+  return text;
+}
+
 // The console text of a failed load, as kihon_data shows it before the fix prompt.
 std::string shown_message(const RaceFileError& error) {
   if (error.no_data) return "\n" + error.file + " に有効なデータがありません\n";
@@ -122,11 +132,45 @@ TEST_F(EventDefinitionTest, OverLongNicknameUrlAndDivisionNameAreCut) {
 TEST_F(EventDefinitionTest, FiftyStationsAndTwentyDivisionsAreTheLimits) {
   const std::string twenty =
       numbered_lines("D", 20, "\nMaxSpeed=20 MinSpeed=5\n++" + std::string(48, '/') + "\n");
-  write_race(numbered_lines("S", 50, " 1\n"), twenty);
+  write_race(numbered_stations(50), twenty);
   ASSERT_TRUE(load_race_files(ev_, error_)) << to_utf8(error_.message);
   EXPECT_EQ(ev_.eki_suu, 50);
   EXPECT_EQ(ev_.bumon_suu, 20);
   EXPECT_EQ(ev_.max_kukan, 1);
+}
+
+struct ForeignCase {
+  const char* label;
+  std::string eki_bytes;  // written as they are
+  std::string bumon_bytes;
+};
+
+// Files as editors save them: UTF-8 with or without a byte-order mark, old Mac line ends,
+// all in one race. The stations and the division come out as CP932, none lost.
+TEST_F(EventDefinitionTest, Utf8AndLoneCrFilesLoadAsCp932) {
+  const std::string bumon = "一般\r\nMaxSpeed=20 MinSpeed=5\r\n+++\r\n";
+  const std::vector<ForeignCase> cases = {
+      {"UTF-8 with a byte-order mark", "\xEF\xBB\xBF" + utf8(u8"スタート 0\r\n中継所 2.5\r\nゴール 5\r\n"), bumon},
+      {"UTF-8 without a mark, LF", utf8(u8"スタート 0\n中継所 2.5\nゴール 5\n"), bumon},
+      {"CP932 with lone CR", "スタート 0\r中継所 2.5\rゴール 5\r", bumon},
+      {"UTF-8 with lone CR in both", utf8(u8"スタート 0\r中継所 2.5\rゴール 5"),
+       "\xEF\xBB\xBF" + utf8(u8"一般\rMaxSpeed=20 MinSpeed=5\r+++\r")},
+  };
+  for (const ForeignCase& c : cases) {
+    SCOPED_TRACE(c.label);
+    write_race("S 0\nG 5\n", kOneDivision);
+    test_support::write_bytes("EKI.TXT", c.eki_bytes);
+    test_support::write_bytes("BUMON.TXT", c.bumon_bytes);
+    ASSERT_TRUE(load_race_files(ev_, error_)) << to_utf8(error_.message);
+    ASSERT_EQ(ev_.eki_suu, 3);
+    EXPECT_STREQ(ev_.station_names[0], "スタート");
+    EXPECT_STREQ(ev_.station_names[1], "中継所");
+    EXPECT_STREQ(ev_.station_names[2], "ゴール");
+    EXPECT_DOUBLE_EQ(ev_.distances[1], 2.5);
+    ASSERT_EQ(ev_.bumon_suu, 1);
+    EXPECT_STREQ(ev_.division_names[0], "一般");
+    EXPECT_EQ(ev_.sections[0], 2);
+  }
 }
 
 struct BrokenCase {
@@ -142,8 +186,8 @@ std::vector<BrokenCase> broken_cases() {
   return {
       {"bad FS", "FS=ab\nS 0\nG 5\n", kOneDivision, "EKI.TXT",
        "\nファイル \"EKI.TXT\" の FS= 指定が不正です\n1 行目\n"},
-      {"51 stations", numbered_lines("S", 51, " 1\n"), kOneDivision, "EKI.TXT",
-       "\nEKI.TXT 51 行目。駅数エラー\nS50 1\n駅数が 50 を越えています\n"},
+      {"51 stations", numbered_stations(51), kOneDivision, "EKI.TXT",
+       "\nEKI.TXT 51 行目。駅数エラー\nS50 50\n駅数が 50 を越えています\n"},
       {"four decimals", "S 0\nG 12.3456\n", kOneDivision, "EKI.TXT",
        "\nEKI.TXT 2 行目。フォーマット・エラー\nG 12.3456\n"
        "通算距離（累計距離）の小数部分は３桁以内にしてください\n"},
@@ -190,7 +234,7 @@ std::vector<BrokenCase> broken_cases() {
        "\nBUMON.TXT 3 行目。フォーマット・エラー\n+＋+\n2文字目に不正な文字 '＋' がある\n"
        "３行目で使える文字は +, /, 1, 0 の４つだけ\n意味は下の通り\n"
        "\t中継所に使う=+ または 1\n\t中継所に使わない=/ または 0\n"},
-      {"21 sections", numbered_lines("S", 22, " 1\n"),
+      {"21 sections", numbered_stations(22),
        "A\nMaxSpeed=20 MinSpeed=5\n" + std::string(22, '+') + "\n", "BUMON.TXT",
        "\nBUMON.TXT 3 行目。フォーマット・エラー\n" + std::string(22, '+') +
            "\n区間数が 20 を越えている\n"},
@@ -202,6 +246,24 @@ std::vector<BrokenCase> broken_cases() {
        "BUMON.TXT", "\nBUMON.TXT 61 行目。部門数エラー\nD20\n部門数が 20 を越えています\n"},
       {"no divisions", kThreeStations, "*\nA\n", "BUMON.TXT",
        "\nBUMON.TXT に有効なデータがありません\n"},
+      {"distance equal to the previous", "S 0\nM 5\nG 5\n", kOneDivision, "EKI.TXT",
+       "\nEKI.TXT 3 行目。フォーマット・エラー\nG 5\n"
+       "通算距離（累計距離）が前の駅（M 5 km）より大きくなっていません\n"
+       "通算距離はスタートからの距離で、駅の順に大きくしてください\n"},
+      {"distance going back", "S 0\nM 2.5\nG 1.25\n", kOneDivision, "EKI.TXT",
+       "\nEKI.TXT 3 行目。フォーマット・エラー\nG 1.25\n"
+       "通算距離（累計距離）が前の駅（M 2.5 km）より大きくなっていません\n"
+       "通算距離はスタートからの距離で、駅の順に大きくしてください\n"},
+      {"UTF-8 character without a CP932 form", utf8(u8"S 0\nゴール😀 5\n"), kOneDivision,
+       "EKI.TXT",
+       "\nEKI.TXT 2 行目。文字コード・エラー\nゴール？ 5\n"
+       "4文字目の文字 U+1F600 は Shift-JIS（CP932）にありません\n"
+       "Shift-JIS にある文字に置き換えてください\n"},
+      {"byte-order mark before broken UTF-8", kThreeStations,
+       "\xEF\xBB\xBF" + utf8(u8"一般\nMaxSpeed=20 MinSpeed=5\n+\xFF+\n"), "BUMON.TXT",
+       "\nBUMON.TXT 3 行目。文字コード・エラー\n+？+\n"
+       "2文字目のバイト 0xFF は UTF-8 の文字になっていません\n"
+       "ファイルを UTF-8 か Shift-JIS で保存し直してください\n"},
   };
 }
 
@@ -235,6 +297,30 @@ TEST_F(EventDefinitionTest, FormatErrorOpensTheEditorAndContinueReturnsToTheMenu
     if (last_line[0] == '\t') last_line = last_line.substr(1);
     EXPECT_NE(shown.find(last_line), std::string::npos) << shown;
   }
+}
+
+// On the real terminal an editor covers the screen at once: the distance error is read
+// and confirmed before the editor opens, and is still on the screen when it has ended.
+TEST_F(EventDefinitionTest, OnTheTerminalTheReasonIsConfirmedBeforeTheEditorOpens) {
+  write_race("S 0\nM 5\nG 4\n", kOneDivision);
+  console_->set_shared_with_programs(true);
+  console_->feed_key('0');
+  EXPECT_THROW(kihon_data(), VirtualConsole::KeysExhausted);
+  EXPECT_EQ(editor_log(), "");  // not opened before the Y
+  EXPECT_NE(screen().find("より大きくなっていません\n通算距離はスタートからの距離で、駅の順に大きくしてください\n"
+                          "\n上のメッセージを確認したら Y を入力"),
+            std::string::npos)
+      << screen();
+
+  clear_screen();
+  console_->feed_keys({'Y', '0'});
+  EXPECT_THROW(kihon_data(), BackToMainMenu);
+  EXPECT_EQ(editor_log(), "EKI.TXT\n");
+  EXPECT_EQ(console_->suspend_count(), 1);  // the editor ran on the terminal
+  const std::string shown = screen();
+  EXPECT_LT(shown.find("EKI.TXT 3 行目。フォーマット・エラー\nG 4\n"),
+            shown.find("EKI.TXT を修正してください"))
+      << shown;
 }
 
 TEST_F(EventDefinitionTest, StoppingAtTheFixPromptEndsTheProgramWithCodeOne) {

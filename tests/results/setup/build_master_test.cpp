@@ -183,16 +183,19 @@ INSTANTIATE_TEST_SUITE_P(
                    {"\nチームＮｏ＝12 が重複しています\n4 行目\n"}}),
     [](const ::testing::TestParamInfo<BrokenList>& info) { return info.param.name; });
 
-TEST_F(SetupTest, MoreThanFiveHundredTeamsStopTheProgram) {
+// The 501st team is a line to correct; stopping at the fix prompt ends the program.
+TEST_F(SetupTest, MoreThanFiveHundredTeamsGoToTheFixPromptAndMayStop) {
   small_race();
   EXPECT_EQ(run([] { build_master(true); }, kFirstBuild), "returned");
   const std::string master = test_support::read_bytes(kMastFile);
   std::string list;
   for (int no = 1; no <= 501; ++no) list += std::to_string(no) + " T" + std::to_string(no) + " 1\n";
   write_race_file("TEAM.TXT", list);
-  console_->feed_keys({'Y', 'Y'});
+  console_->feed_keys({'Y', '1', 'Y'});
   EXPECT_EXIT(build_master(true), ::testing::ExitedWithCode(1), "");
-  EXPECT_NE(fatal_screen().find("チーム数 > 500\n"), std::string::npos) << fatal_screen();
+  EXPECT_NE(fatal_screen().find("チーム数 > 500\nファイル \"TEAM.TXT\" の 501行目\n"), std::string::npos)
+      << fatal_screen();
+  EXPECT_NE(fatal_screen().find("TEAM.TXT を修正してください"), std::string::npos);
   EXPECT_EQ(test_support::read_bytes(kMastFile), master);
   EXPECT_FALSE(file_exists(kMastTempFile));
 }
