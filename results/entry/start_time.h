@@ -7,14 +7,16 @@
 #include "results/model/master_file.h"
 
 // Main menu [3]: asks every division's start time (kept in the race description in
-// memory), then start_time_register. Esc leaves the times typed so far in memory only.
+// memory), showing the current one (held by the division's teams in MASTFILE.DAT, else
+// BUMON.TXT's), which an empty Enter keeps; then start_time_register, and a word when
+// the times were registered. Esc leaves the times typed so far in memory only.
 void start_time_entry();
 
 // Shows every division's start time and, after "Y", writes it as slot 0's departure
 // and arrival of every team of that division. Nothing else in the records changes.
 // The master-file build registers into its new file before that file replaces
-// MASTFILE.DAT, so the replacement stays one step.
-void start_time_register(const std::string& master_file = kMastFile);
+// MASTFILE.DAT, so the replacement stays one step. True when the times were written.
+bool start_time_register(const std::string& master_file = kMastFile);
 
 // The start time the teams of division `d` have in a master file: the slot 0 departure
 // most of its teams hold (ties: the earliest), or nothing when none holds one.

@@ -59,7 +59,6 @@ TEST_F(StartTimes, NoLeavesTheMasterFileAsItWas) {
 }
 
 TEST_F(StartTimes, TypedTimesAreRegisteredInvalidOnesAskAgain) {
-  con_->feed_key(KEY_ENTER);  // empty: asked again
   con_->feed_text("86000");   // 60 minutes: asked again
   con_->feed_key(KEY_ENTER);
   con_->feed_text("83000");
@@ -67,11 +66,34 @@ TEST_F(StartTimes, TypedTimesAreRegisteredInvalidOnesAskAgain) {
   con_->feed_text("0");  // midnight is a valid start
   con_->feed_key(KEY_ENTER);
   con_->feed_key('Y');
+  con_->feed_key('Y');  // the word that the times are registered
   EXPECT_TRUE(run(start_time_entry));
-  EXPECT_EQ(con_->beep_count(), 2);
+  EXPECT_EQ(con_->beep_count(), 1);
   const std::vector<MastRecord> after = read_master();
   EXPECT_EQ(after[0].slots[0].departure, t(83000));
   EXPECT_EQ(after[2].slots[0].departure, HmsTime{});
+  EXPECT_NE(screen().find(u8c(u8"MASTFILE.DAT にスタート時刻を登録しました")), std::string::npos) << screen();
+}
+
+// Each prompt shows the division's current time: the one its teams hold in the master
+// file (division 1: team 1's 8:50), else BUMON.TXT's (division 2); an empty Enter keeps it.
+TEST_F(StartTimes, EmptyEnterKeepsTheCurrentTime) {
+  con_->feed_key(KEY_ENTER);
+  EXPECT_FALSE(run(start_time_entry));  // at the second division's prompt
+  EXPECT_EQ(con_->beep_count(), 0);
+  EXPECT_EQ(con_->row_text(4), u8c(u8"    （今  8:50'00：登録済み）")) << screen();
+  EXPECT_EQ(con_->row_text(5).rfind(u8c(u8" 1: DIV0                       のスタート時刻＝  8:50'00"), 0), 0u)
+      << screen();
+  EXPECT_EQ(con_->row_text(6), u8c(u8"    （今  9:15'00：BUMON.TXT の StartTime=）")) << screen();
+  con_->feed_key(KEY_ENTER);
+  con_->feed_key(KEY_ENTER);
+  con_->feed_key('Y');
+  con_->feed_key('Y');
+  EXPECT_TRUE(run(start_time_entry));
+  const std::vector<MastRecord> after = read_master();
+  EXPECT_EQ(after[0].slots[0].departure, t(85000));
+  EXPECT_EQ(after[1].slots[0].departure, t(85000));  // the division's time, now for all its teams
+  EXPECT_EQ(after[2].slots[0].departure, t(91500));
 }
 
 TEST_F(StartTimes, EscKeepsTypedTimesInMemoryOnly) {
@@ -85,19 +107,20 @@ TEST_F(StartTimes, EscKeepsTypedTimesInMemoryOnly) {
   EXPECT_EQ(event_definition().start_times[1], t(91500));
 }
 
-TEST_F(StartTimes, PromptsFollowTheTitleOneRowEach) {
+TEST_F(StartTimes, PromptsFollowTheTitleEachUnderItsCurrentTime) {
   con_->feed_text("83000");
   con_->feed_key(KEY_ENTER);
-  con_->feed_key(KEY_ENTER);  // empty: the bell and the prompt again on the next row
+  con_->feed_text("99");  // not a time: the bell and the prompt again on the next row
+  con_->feed_key(KEY_ENTER);
   con_->feed_key(KEY_ESC);
   EXPECT_TRUE(run(start_time_entry));
   EXPECT_NE(con_->row_text(2).find(u8c(u8"第１走者のスタート時刻入力")), std::string::npos)
       << screen();
-  EXPECT_EQ(con_->row_text(3).rfind(u8c(u8" 1: DIV0                       のスタート時刻＝"), 0), 0u)
+  EXPECT_EQ(con_->row_text(5).rfind(u8c(u8" 1: DIV0                       のスタート時刻＝"), 0), 0u)
       << screen();
-  EXPECT_EQ(con_->row_text(4).rfind(u8c(u8" 2: DIV1                       のスタート時刻＝"), 0), 0u)
+  EXPECT_EQ(con_->row_text(7).rfind(u8c(u8" 2: DIV1                       のスタート時刻＝"), 0), 0u)
       << screen();
-  EXPECT_EQ(con_->row_text(5).rfind(u8c(u8" 2: DIV1                       のスタート時刻＝"), 0), 0u)
+  EXPECT_EQ(con_->row_text(8).rfind(u8c(u8" 2: DIV1                       のスタート時刻＝"), 0), 0u)
       << screen();
 }
 

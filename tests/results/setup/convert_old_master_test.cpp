@@ -1,6 +1,7 @@
 // Converting a MASTFILE.DAT of the older layout (no header, 16-byte slots without input
 // sequence numbers) when the header check finds it and the user agrees.
 #include "results/model/master_file.h"
+#include "results/setup/master_backup.h"
 #include "results/setup/namefile_build.h"
 #include "setup/setup_fixture.h"
 
@@ -51,6 +52,7 @@ TEST_F(ConvertOldMaster, OldRecordsGetTheHeaderAndZeroSequenceNumbers) {
   EXPECT_EQ(run(mast_format_check, {'Y'}), "returned");
 
   EXPECT_EQ(test_support::read_bytes("MASTFILE.OLD"), old);
+  EXPECT_EQ(test_support::read_bytes(master_backup_name(1)), old);
   EXPECT_FALSE(file_exists(kMastTempFile));
   const std::string bytes = test_support::read_bytes(kMastFile);
   EXPECT_EQ(bytes.substr(0, 3), "4.0");

@@ -11,6 +11,7 @@
 #include "compute/tiny_race.h"
 #include "results/setup/file_replace.h"
 #include "results/setup/import_times.h"
+#include "results/setup/master_backup.h"
 #include "results/shell/console.h"
 #include "results/shell/virtual_console.h"
 
@@ -48,8 +49,11 @@ TEST_F(ImportTimes, OnlyEmptySlotsTakeTheOtherFilesTimesAfterTheOwnEntries) {
   MastRecord newcomer = team(5, 1, false, 91500);
   write_master({own, team(2, 0, false, 90000), newcomer});
 
+  const std::string before = test_support::read_bytes(kMastFile);
   con_->feed_keys({'Y'});
   EXPECT_EQ(import_times(kMastFile, "other/MASTFILE.DAT"), 0);
+  // The file as it was before the import is kept as a numbered backup.
+  EXPECT_EQ(test_support::read_bytes(master_backup_name(1)), before);
   const std::vector<MastRecord> after = read_master();
   EXPECT_EQ(after[0].slots[1].arrival, t(92005));
   EXPECT_EQ(after[0].slots[1].input_seq, 3);
