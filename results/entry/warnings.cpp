@@ -6,6 +6,7 @@
 #include "results/entry/impossible_times.h"
 #include "results/model/event_definition.h"
 #include "results/model/hms_time.h"
+#include "results/model/section_speed.h"
 #include "results/shell/console.h"
 
 namespace {
@@ -175,18 +176,19 @@ int speed_check(MastRecord& record, int a, int report) {
   const int from = ev.log_to_phy[d][a - 1];
   const int to = ev.log_to_phy[d][a];
   if (from < 0 || to < 0) return 0;
-  const double km = ev.distances[to] - ev.distances[from];
-  // km per second scaled, so that a speed exactly at a limit compares equal.
-  const double speed = km * 3600.0 / seconds;
-  if (speed > ev.slow_speed_limit && speed < ev.fast_speed_limit) return 0;
+  const Speed speed = section_speed(ev, d, a, record.slots[a].section_time);
+  if (compare_speed_with_limit(speed, ev.slow_speed_limit) > 0 &&
+      compare_speed_with_limit(speed, ev.fast_speed_limit) < 0)
+    return 0;
 
   if (report) {
     beep();
     set_colour(kAttrRed);
     con_print("\n異常スピード");
     set_colour(kAttrWhite);
-    con_print("%6.2fkm/h No=%d %s %d区", speed, record.team_no, record.team_name, a);
-    con_write(kyori_text(km, 6, "km"));
+    con_print("%skm/h No=%d %s %d区", speed_text(speed, 6).c_str(), record.team_no,
+              record.team_name, a);
+    con_write(kyori_text(ev.distances[to] - ev.distances[from], 6, "km"));
     con_print(" %s→%s", ev.station_names[from], ev.station_names[to]);
   }
   return 1;

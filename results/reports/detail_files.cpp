@@ -11,6 +11,7 @@
 #include "results/model/event_definition.h"
 #include "results/model/master_file.h"
 #include "results/model/master_records.h"
+#include "results/model/section_speed.h"
 #include "results/reports/data_files.h"
 #include "results/shell/files.h"
 #include "results/shell/options.h"
@@ -207,7 +208,7 @@ void write_section_details(Stream& out, const OutputStamp& stamp) {
       row.push_back(time_columns(to.cumulative_time, hms_is_set(to.cumulative_time)));
       row.push_back(to.cumulative_rank > 0 ? number_text(to.cumulative_rank) : "");
       row.push_back(km_text(km));
-      row.push_back(timed ? km_text(km / hms_to_hours(to.section_time)) : "");
+      row.push_back(timed ? speed_text(section_speed(ev, rec.bumon_no, k, to.section_time), 3) : "");
       row.push_back(yes_no(forced_start_at(rec, k, sections)));
       row.push_back(stamp.date);
       row.push_back(stamp.time);

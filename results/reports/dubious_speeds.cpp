@@ -25,11 +25,6 @@ double section_km(const EventDefinition& ev, int d, int k) {
   return ev.distances[ev.log_to_phy[d][k]] - ev.distances[ev.log_to_phy[d][k - 1]];
 }
 
-// km per second scaled to km/h in one division, so that a speed exactly at a limit
-// (3.5 km in 8'24 is 25 km/h) compares equal instead of falling a rounding step short.
-double section_speed(const EventDefinition& ev, const MastRecord& rec, int k) {
-  return section_km(ev, rec.bumon_no, k) * 3600.0 / hms_to_seconds(rec.slots[k].section_time);
-}
 
 auto station_order(const DubiousSpeed& e) {
   return std::tuple(e.end_station, e.bumon_no, e.section, e.rec_no);
@@ -64,7 +59,7 @@ void write_by_station(Stream& out, Stream& mast, const EventDefinition& ev,
     MastRecord rec;
     mast_read(mast, e.rec_no, rec);
     write_section(out, ev, e);
-    out.printf(" %6.2fkm/h ", section_speed(ev, rec, e.section));
+    out.printf(" %skm/h ", speed_text(e.speed, 6).c_str());
     hms_print(rec.slots[e.section].section_time, out, kTimeWidth, 1, "");
     write_team(out, ev, rec);
   }
@@ -83,7 +78,7 @@ void write_grouped(Stream& out, Stream& mast, const EventDefinition& ev,
     }
     MastRecord rec;
     mast_read(mast, e.rec_no, rec);
-    out.printf("%6.2fkm/h ", e.speed);
+    out.printf("%skm/h ", speed_text(e.speed, 6).c_str());
     write_section(out, ev, e);
     hms_print(rec.slots[e.section].section_time, out, kTimeWidth, 1, "");
     write_team(out, ev, rec);
@@ -103,11 +98,11 @@ int collect_dubious_speeds(std::vector<DubiousSpeed>& entries) {
     const int n = team_sections(ev, rec);
     for (int k = 1; k <= n; ++k) {
       if (!hms_is_set(rec.slots[k].section_time)) continue;
-      const double speed = section_speed(ev, rec, k);
+      const Speed speed = section_speed(ev, d, k, rec.slots[k].section_time);
       std::uint8_t group;
-      if (speed <= ev.min_speeds[d]) {
+      if (compare_speed_with_limit(speed, ev.min_speeds[d]) <= 0) {
         group = kTooSlow;
-      } else if (speed >= ev.max_speeds[d]) {
+      } else if (compare_speed_with_limit(speed, ev.max_speeds[d]) >= 0) {
         group = kTooFast;
       } else {
         continue;
@@ -134,7 +129,7 @@ void sort_dubious_speeds(std::vector<DubiousSpeed>& entries, int sort_type) {
   }
   std::sort(entries.begin(), entries.end(), [](const DubiousSpeed& a, const DubiousSpeed& b) {
     if (a.group != b.group) return a.group < b.group;
-    if (a.speed != b.speed) return a.group == kTooFast ? a.speed > b.speed : a.speed < b.speed;
+    if (const int c = compare_speeds(a.speed, b.speed); c != 0) return a.group == kTooFast ? c > 0 : c < 0;
     return station_order(a) < station_order(b);
   });
 }

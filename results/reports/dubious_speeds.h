@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "results/model/section_speed.h"
+
 class Stream;
 
 // One section run beyond a speed limit.
@@ -13,7 +15,7 @@ struct DubiousSpeed {
   std::uint8_t section = 0;      // k, 1 .. the division's sections
   std::uint8_t bumon_no = 0;     // division index
   std::int32_t rec_no = 0;       // record number in MASTFILE.DAT
-  double speed = 0;              // km/h
+  Speed speed;                   // exact (section_speed.h)
   std::uint8_t group = 0;        // kTooFast or kTooSlow
 };
 inline constexpr std::uint8_t kTooFast = 0;

@@ -439,8 +439,7 @@ void write_speed_ranking_table(int division, Stream& page, const std::string& ta
   for (std::size_t i = 0; i < entries.size(); ++i) {
     const SectionSpeed& e = entries[i];
     const MastRecord& rec = records[i];
-    char speed[64];
-    std::snprintf(speed, sizeof speed, "%7.2f", e.speed);
+    const std::string speed = speed_text(e.speed, 7);
     std::string row = "<tr><td>" + std::to_string(shown[i]) + "</td>";
     row += std::string("<td") + nowrap(i, longest_runner) + colours.attribute(e.section_rank) +
            " align=left>" + html_escape(rows[i].runner) + "</td>";

@@ -188,12 +188,12 @@ void print_section_ranks(int section) {
     mast_read(mast, entry.rec_no, rec);
     name_read(names, entry.rec_no, runners);
     const HmsTime time = rec.slots[section].section_time;
-    const double hours = hms_to_hours(time);
-    if (hours == 0.0) {
+    const int d = entry.bumon_no;
+    const Speed speed = section_speed(event_definition(), d, section, time);
+    if (!has_speed(speed)) {
       con_print("%s error. hours is zero\n", kSourceName);
       fatal_stop();
     }
-    const int d = entry.bumon_no;
     if (d != previous_division) {
       write_section_heading(out, d, section, stamp);
       previous_division = d;
@@ -203,7 +203,7 @@ void print_section_ranks(int section) {
     std::string time_cell;
     hms_format(time, time_cell, 9, 1, "");
     write_row(out, {rank, time_cell, prefixed("  ", left_aligned(runner_name(runners, section), runner_width)),
-                    team_field(rec), speed_field(section_distance_km(d, section) / hours)});
+                    team_field(rec), speed_field(speed)});
   }
   close_or_stop(mast);
   close_or_stop(names);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "results/model/master_records.h"
+#include "results/model/section_speed.h"
 #include "results/shell/files.h"
 #include "results/shell/output.h"
 
@@ -49,10 +50,11 @@ inline std::string team_field(const MastRecord& rec) {
   return prefixed(number, left_aligned(team_name(rec), 24)) + ")";
 }
 
-// " %5.2fkm/h".
-inline std::string speed_field(double kmh) {
-  char text[64];
-  std::snprintf(text, sizeof text, " %5.2fkm/h", kmh);
+// " %5.2fkm/h" of the speed as shown (section_speed.h).
+inline std::string speed_field(Speed speed) {
+  std::string text(1, ' ');
+  text += speed_text(speed, 5);
+  text += "km/h";
   return text;
 }
 

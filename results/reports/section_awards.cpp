@@ -39,8 +39,7 @@ struct WinnerFacts {
   std::string from_station;
   std::string to_station;
   double km = 0.0;
-  bool has_speed = false;  // a set section time; rank 1 always has one
-  double speed = 0.0;      // km/h
+  Speed speed;             // none without a set section time; rank 1 always has one
 };
 
 // A fixed-size text field of a record as a string (its NUL or its full size ends it).
@@ -64,8 +63,7 @@ WinnerFacts read_facts(Stream& mast, Stream& names, const SectionWinner& w) {
   f.from_station = ev.station_names[ev.log_to_phy[w.division][w.section - 1]];
   f.to_station = ev.station_names[ev.log_to_phy[w.division][w.section]];
   f.km = section_distance_km(w.division, w.section);
-  f.has_speed = hms_is_set(f.time);
-  if (f.has_speed) f.speed = f.km / hms_to_hours(f.time);
+  f.speed = section_speed(ev, w.division, w.section, f.time);
   return f;
 }
 
@@ -115,7 +113,7 @@ class ListWriter {
       out_.printf(" %*s → %-*s ", kStationNameWidth, f.from_station.c_str(), kStationNameWidth,
                   f.to_station.c_str());
       print_kyori(&out_, nullptr, 0, f.km, 6, "km");
-      if (f.has_speed) out_.printf(" %5.2fkm/h", f.speed);
+      if (has_speed(f.speed)) out_.printf(" %skm/h", speed_text(f.speed, 5).c_str());
     }
     out_.write_text("\n");
   }
@@ -180,7 +178,7 @@ void write_tsv_row(Stream& out, const WinnerFacts& f, SectionAwardOrder order,
              f.from_station.c_str(), f.to_station.c_str());
   print_kyori(&out, nullptr, 0, f.km, 3, "km");
   out.write_text("\t");
-  if (f.has_speed) out.printf("%4.2fkm/h", f.speed);
+  if (has_speed(f.speed)) out.printf("%skm/h", speed_text(f.speed, 4).c_str());
   out.write_text("\n");
 }
 

@@ -4,12 +4,14 @@
 #pragma once
 #include <vector>
 
+#include "results/model/section_speed.h"
+
 // One runner's section: the section rank (0 or less: none, e.g. an open team), the
-// speed in km/h (section distance / section time in hours, full double precision),
-// the record number in MASTFILE.DAT and the section k (1 .. the division's sections).
+// exact speed (section_speed.h), the record number in MASTFILE.DAT and the section k
+// (1 .. the division's sections).
 struct SectionSpeed {
   int section_rank = 0;
-  double speed = 0.0;
+  Speed speed;
   int rec_no = 0;
   int section = 0;
 };
@@ -23,11 +25,12 @@ inline constexpr int kMaxSpeedEntries = 10000;
 // out. Uses the loaded race description.
 std::vector<SectionSpeed> collect_section_speeds(int division);
 
-// Fastest first; entries of equal speed keep their collected order (file, section).
+// Fastest first (exactly); entries of equal speed keep their collected order (file, section).
 void sort_fastest_first(std::vector<SectionSpeed>& entries);
 
 // The rank shown beside each entry of a list sorted fastest first: the row number from
-// 1, kept while the speed equals the previous row's (20.5, 20.5, 19.8 give 1, 1, 3).
+// 1, kept while the speed as shown equals the previous row's (20.50, 20.50, 19.80 give
+// 1, 1, 3): runs that print the same speed share a rank.
 std::vector<int> shown_speed_ranks(const std::vector<SectionSpeed>& entries);
 
 // Distance in km of section k (1 .. its sections) of division d: cumulative distance

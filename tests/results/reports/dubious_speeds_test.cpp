@@ -3,6 +3,7 @@
 // too many entries sending the user to BUMON.TXT.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <tuple>
@@ -100,7 +101,7 @@ class DubiousSpeeds : public output_test::OutputTest {
       MastRecord rec;
       mast_read(mast, e.rec_no, rec);
       out.emplace_back(rec.team_no, e.section, e.group,
-                       static_cast<int>(e.speed * 100 + 0.5));
+                       static_cast<int>(speed_hundredths(e.speed)));
     }
     return out;
   }
@@ -147,7 +148,8 @@ TEST_F(DubiousSpeeds, ASpeedMeetingBothLimitsIsTooSlow) {
 }
 
 TEST(DubiousSpeedSort, OrdersAndTieBreaks) {
-  auto entry = [](int station, int division, int section, int rec, double speed, int group) {
+  auto entry = [](int station, int division, int section, int rec, double kmh, int group) {
+    const Speed speed{std::llround(kmh * 1000), 3600};
     return DubiousSpeed{static_cast<std::uint8_t>(station), static_cast<std::uint8_t>(section),
                         static_cast<std::uint8_t>(division), rec, speed,
                         static_cast<std::uint8_t>(group)};
@@ -181,9 +183,9 @@ TEST(DubiousSpeedSort, OrdersAndTieBreaks) {
   // The second case in detail: 31 km/h first, the three 30 km/h by station and division.
   std::vector<DubiousSpeed> grouped = input;
   sort_dubious_speeds(grouped, 1);
-  EXPECT_EQ(grouped[0].speed, 31.0);
+  EXPECT_EQ(speed_hundredths(grouped[0].speed), 3100);
   EXPECT_EQ(grouped[3].bumon_no, 1);
-  EXPECT_EQ(grouped[4].speed, 4.0);
+  EXPECT_EQ(speed_hundredths(grouped[4].speed), 400);
 }
 
 TEST_F(DubiousSpeeds, GroupedListAgainstTheGoldenFile) {

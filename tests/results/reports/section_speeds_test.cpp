@@ -2,6 +2,7 @@
 // the fastest-first order and the shown ranks of equal speeds.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -15,29 +16,35 @@ namespace {
 
 const std::string kRace = std::string(FIXTURES_DIR) + "/division_results/race";
 
+// A speed of whole km/h as a run of that many km in one hour.
+Speed kmh(double v) { return {std::llround(v * 1000), 3600}; }
+
 TEST(SectionSpeedRanks, EqualSpeedsShareTheRankOfTheFirst) {
   struct Case {
-    std::vector<double> speeds;
+    std::vector<Speed> speeds;
     std::vector<int> expected;
   } cases[] = {
-      {{20.5, 20.5, 19.8}, {1, 1, 3}},
-      {{21.0, 20.0, 20.0, 19.0}, {1, 2, 2, 4}},
-      {{18.0, 18.0, 18.0}, {1, 1, 1}},
-      {{17.0}, {1}},
+      {{kmh(20.5), kmh(20.5), kmh(19.8)}, {1, 1, 3}},
+      {{kmh(21.0), kmh(20.0), kmh(20.0), kmh(19.0)}, {1, 2, 2, 4}},
+      {{kmh(18.0), kmh(18.0), kmh(18.0)}, {1, 1, 1}},
+      {{kmh(17.0)}, {1}},
       {{}, {}},
-      // 2.75 km in 11'00 and 3.5 km in 14'00: both 15 km/h, the doubles a bit apart.
-      {{2.75 / (660.0 / 3600.0), 3.5 / (840.0 / 3600.0), 14.0}, {1, 1, 3}},
+      // 2.75 km in 11'00 and 3.5 km in 14'00: both exactly 15 km/h.
+      {{{2750, 660}, {3500, 840}, kmh(14.0)}, {1, 1, 3}},
+      // 1.08 km in 6'24 is 10.125 km/h, shown 10.13 like a run at 10.13 exactly: one rank.
+      {{kmh(10.13), {1080, 384}, kmh(10.12)}, {1, 1, 3}},
   };
   for (const auto& c : cases) {
     std::vector<SectionSpeed> entries;
-    for (double s : c.speeds) entries.push_back({1, s, 0, 1});
+    for (Speed s : c.speeds) entries.push_back({1, s, 0, 1});
     EXPECT_EQ(shown_speed_ranks(entries), c.expected);
   }
 }
 
 TEST(SectionSpeedSort, FastestFirstEqualSpeedsInCollectedOrder) {
   std::vector<SectionSpeed> entries = {
-      {3, 15.0, 0, 1}, {1, 20.0, 1, 1}, {0, 15.0, 2, 1}, {2, 18.0, 0, 2}, {5, 15.0, 1, 2}};
+      {3, kmh(15.0), 0, 1}, {1, kmh(20.0), 1, 1}, {0, {3500, 840}, 2, 1}, {2, kmh(18.0), 0, 2},
+      {5, {2750, 660}, 1, 2}};
   sort_fastest_first(entries);
   std::vector<std::pair<int, int>> order;
   for (const auto& e : entries) order.emplace_back(e.rec_no, e.section);
@@ -78,22 +85,22 @@ TEST_F(SectionSpeedsCollect, OneEntryPerSetSectionTimeInFileOrder) {
   EXPECT_EQ(general[0].rec_no, rec5);
   EXPECT_EQ(general[0].section, 1);
   EXPECT_LE(general[0].section_rank, 0);  // an open team holds no section rank
-  EXPECT_DOUBLE_EQ(general[0].speed, 21.0);
+  EXPECT_EQ(speed_hundredths(general[0].speed), 2100);
   EXPECT_EQ(general[1].rec_no, rec1);
   EXPECT_EQ(general[1].section, 1);
   EXPECT_EQ(general[1].section_rank, 1);
-  EXPECT_DOUBLE_EQ(general[1].speed, 17.5);
+  EXPECT_EQ(speed_hundredths(general[1].speed), 1750);
   EXPECT_EQ(general[2].section, 2);
   EXPECT_EQ(general[2].section_rank, 1);
-  EXPECT_DOUBLE_EQ(general[2].speed, 15.0);
+  EXPECT_EQ(speed_hundredths(general[2].speed), 1500);
 
   auto women = collect_section_speeds(1);
   sort_fastest_first(women);
   ASSERT_EQ(women.size(), 3u);
-  EXPECT_DOUBLE_EQ(women[0].speed, 25.0);
+  EXPECT_EQ(speed_hundredths(women[0].speed), 2500);
   EXPECT_EQ(women[0].section, 2);
-  EXPECT_DOUBLE_EQ(women[1].speed, 13.0);
-  EXPECT_DOUBLE_EQ(women[2].speed, 13.0);
+  EXPECT_EQ(speed_hundredths(women[1].speed), 1300);
+  EXPECT_EQ(speed_hundredths(women[2].speed), 1300);
   EXPECT_EQ(shown_speed_ranks(women), (std::vector<int>{1, 2, 2}));
 
   EXPECT_TRUE(collect_section_speeds(2).empty());   // division without teams
