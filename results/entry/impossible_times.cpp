@@ -53,6 +53,8 @@ const char* course_station(const EventDefinition& ev, const MastRecord& rec, int
 
 }  // namespace
 
+std::optional<HmsTime> time_left_at(const MastRecord& rec, int slot) { return left_at(rec, slot); }
+
 std::optional<ImpossibleTime> impossible_time_at(const MastRecord& rec, int slot) {
   if (slot < 1 || slot > sections_of(event_definition(), rec)) return std::nullopt;
   const StationSlot& s = rec.slots[slot];

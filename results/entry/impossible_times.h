@@ -19,6 +19,10 @@ struct ImpossibleTime {
   HmsTime earlier{};       // the time there
 };
 
+// The time the team left logical index `slot` of its course: its departure, else its
+// arrival; none when neither is entered.
+std::optional<HmsTime> time_left_at(const MastRecord& rec, int slot);
+
 // The impossible time at logical index `slot` of the team (its arrival first, then a
 // forced-start departure there), if any. An earlier station counts with its departure,
 // else its arrival; with no earlier time at all the division's start time is used.

@@ -9,6 +9,7 @@
 #include "results/entry/post_entry_menu.h"
 #include "results/entry/time_entry.h"
 #include "results/entry/time_entry_common.h"
+#include "results/entry/typo_help.h"
 #include "results/entry/warnings.h"
 #include "results/model/event_definition.h"
 #include "results/model/master_file.h"
@@ -174,8 +175,13 @@ int import_times(const std::string& file, int station, HmsTime added, ImportSumm
 
     const int team_no = capped_number(team_field, kImportMaxNumber);
     const int rec_no = team_no >= 1 && team_no <= 999 ? team_index_lookup(mastfile_index(), team_no) : -1;
+    // A number that is no team here may be a slip: the teams it may have meant are named.
+    auto maybe = [&]() {
+      const std::string numbers = suggestion_numbers(suggest_teams(team_field, station));
+      return numbers.empty() ? std::string() : "　候補: " + numbers;
+    };
     if (rec_no < 0) {
-      refuse("ﾁｰﾑNoエラー:" + shown);
+      refuse("ﾁｰﾑNoエラー:" + shown + maybe());
       continue;
     }
     Stream mast = open_mastfile("r+b");
@@ -183,7 +189,8 @@ int import_times(const std::string& file, int station, HmsTime added, ImportSumm
     mast_read(mast, rec_no, rec);
     const int k = rec.bumon_no <= kMaxDivisions ? ev.phy_to_log[rec.bumon_no][station] : -1;
     if (k < 0 || k > kMaxSections) {
-      refuse("該当中継所でない:" + shown);
+      close_or_stop(mast);
+      refuse("該当中継所でない:" + shown + maybe());
       continue;
     }
 

@@ -1,6 +1,7 @@
 #include "results/shell/num_input.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "results/shell/console.h"
 #include "results/shell/options.h"
@@ -42,7 +43,7 @@ bool accepts_character(int key, const std::string& text, int width) {
 
 int num_input_type() { return option_int("NUM_INPUTTYPE", 1) == 2 ? 2 : 1; }
 
-int num_input(std::string& text, int width, void (*f5_action)(), int hints) {
+int num_input(std::string& text, int width, void (*f5_action)(), int hints, const char* picks) {
   const Field field{cursor_position(), std::max(width, 1), num_input_type() == 2};
   const int erase_key = field.left_aligned ? KEY_LEFT : KEY_DELETE;
   text.clear();
@@ -76,6 +77,11 @@ int num_input(std::string& text, int width, void (*f5_action)(), int hints) {
     } else if (key == KEY_F5 && (hints & HINT_F5)) {
       if (f5_action != nullptr) f5_action();
       back_to_main_menu();
+    } else if (picks != nullptr && text.empty() && key > 0 && key < 0x80 && std::strchr(picks, key) != nullptr) {
+      clear_to_end_of_row(field.start.row, field.start.col);
+      move_cursor(field.start.row, field.start.col);
+      text.assign(1, static_cast<char>(key));
+      return NUM_INPUT_PICK;
     } else {
       beep();
     }
