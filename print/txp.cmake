@@ -1,12 +1,10 @@
 # The print program txp. Every folder is one static library made of every .cpp in it;
 # calls run one way only:  ui -> printing -> layout -> settings
-# layout knows only the standard library (and settings' plain records); settings at most QtCore;
-# printers and widgets appear only in printing and ui.
+# settings and layout know only the standard library: they neither link Qt nor run moc, so a
+# Qt include there does not build. Printers and widgets appear only in printing and ui.
 find_package(Qt6 REQUIRED COMPONENTS Core Gui Widgets PrintSupport Test)
-set(CMAKE_AUTOMOC ON)
-set(CMAKE_AUTORCC ON)
 
-set(txp_qt_settings Qt6::Core)
+set(txp_qt_settings "")
 set(txp_qt_layout "")
 set(txp_qt_printing Qt6::Gui Qt6::PrintSupport)
 set(txp_qt_ui Qt6::Widgets Qt6::PrintSupport)
@@ -23,6 +21,9 @@ foreach(layer settings layout printing ui)
     add_library(txp_${layer} STATIC ${sources})
     target_include_directories(txp_${layer} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/..)
     target_link_libraries(txp_${layer} PUBLIC ${previous} ${txp_qt_${layer}})
+    if(txp_qt_${layer})
+      set_target_properties(txp_${layer} PROPERTIES AUTOMOC ON AUTORCC ON)
+    endif()
   else()
     add_library(txp_${layer} INTERFACE)
     target_include_directories(txp_${layer} INTERFACE ${CMAKE_CURRENT_SOURCE_DIR}/..)

@@ -13,8 +13,11 @@ foreach(layer settings layout printing ui)
       if(TARGET txp)
         add_dependencies(test_print_${layer} txp)
       endif()
-    else()
+    elseif(layer STREQUAL "printing")
       target_link_libraries(test_print_${layer} PRIVATE txp_${layer} Qt6::Test GTest::gtest_main)
+    else()
+      # The standard-library layers' tests do without Qt as well.
+      target_link_libraries(test_print_${layer} PRIVATE txp_${layer} GTest::gtest_main)
     endif()
     target_compile_definitions(test_print_${layer} PRIVATE
       PRINT_FIXTURES_DIR="${CMAKE_CURRENT_SOURCE_DIR}/fixtures"

@@ -28,9 +28,9 @@ namespace check_list_test {
 
 using namespace tiny_race;
 
-inline std::string cp(const char8_t* utf8) {
-  return test_support::to_cp932(reinterpret_cast<const char*>(utf8));
-}
+using test_support::fixture;
+using test_support::count;
+using test_support::cp;
 
 inline void name_field(char* field, int size, const char8_t* utf8) {
   std::snprintf(field, static_cast<std::size_t>(size), "%s", cp(utf8).c_str());
@@ -142,14 +142,8 @@ class CheckListTest : public ::testing::Test {
     if (const char* dir = std::getenv("CHECK_LISTS_ACTUAL_DIR")) {
       test_support::write_bytes(std::string(dir) + "/" + name, fixed);
     }
-    EXPECT_EQ(fixed, test_support::read_bytes(std::string(FIXTURES_DIR) + "/check_lists/expected/" + name))
+    EXPECT_EQ(fixed, test_support::read_bytes(fixture("check_lists/expected/") + name))
         << name;
-  }
-
-  static int count(const std::string& text, const std::string& part) {
-    int n = 0;
-    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
-    return n;
   }
 
   test_support::ScratchDir dir_;

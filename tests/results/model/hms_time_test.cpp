@@ -14,7 +14,7 @@ using test_support::read_bytes;
 using test_support::ScratchDir;
 using test_support::to_utf8;
 
-std::string u8s(const char8_t* text) { return reinterpret_cast<const char*>(text); }
+using test_support::u8s;
 
 HmsTime T(int h, int m, int s) { return hms_make(h, m, s); }
 

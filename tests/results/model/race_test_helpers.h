@@ -61,7 +61,7 @@ class RaceFolderTest : public ::testing::Test {
 
   // Copies a fixture race folder into the scratch folder.
   void use_fixture(const std::string& scenario) {
-    test_support::copy_folder_files(std::string(FIXTURES_DIR) + "/" + scenario, dir_.path());
+    test_support::copy_folder_files(test_support::fixture(scenario), dir_.path());
   }
   std::string editor_log() const { return test_support::read_bytes(editor_log_); }
   // The screen as CP932 text, comparable with the tests' literals.

@@ -22,15 +22,15 @@ namespace {
 
 using division_results_test::crlf_lines;
 using output_test::u8s;
+using test_support::fixture;
 using test_support::read_bytes;
 using test_support::to_cp932;
 using test_support::to_utf8;
 using test_support::write_bytes;
 
-const std::string kFixture = std::string(FIXTURES_DIR) + "/detail_files";
 const OutputStamp kStamp{"2026/01/02", "03:04:05"};
 
-std::string cp(const char8_t* utf8) { return to_cp932(u8s(utf8)); }
+using test_support::cp;
 
 std::vector<std::string> split_tabs(const std::string& line) {
   std::vector<std::string> fields;
@@ -80,7 +80,7 @@ TEST(DetailFileFields, TabsAndLineEndsInsideAFieldBecomeBlanks) {
 class DetailFiles : public output_test::OutputTest {
  protected:
   void SetUp() override {
-    test_support::copy_folder_files(kFixture + "/race", race_.path());
+    test_support::copy_folder_files(fixture("detail_files/race"), race_.path());
     division_results_test::build_race_files(*con_);
     division_results_test::TimeWriter w;
     w.arrive(3, 1, 91130);
@@ -123,7 +123,7 @@ class DetailFiles : public output_test::OutputTest {
     if (const char* dir = std::getenv("DETAIL_FILES_ACTUAL_DIR")) {
       write_bytes(std::string(dir) + "/" + name, text);
     }
-    EXPECT_EQ(text, read_bytes(kFixture + "/expected/" + name)) << name;
+    EXPECT_EQ(text, read_bytes(fixture("detail_files/expected/") + name)) << name;
   }
 
   // Data rows (header dropped) as fields; every row has exactly `columns` fields and the

@@ -16,6 +16,7 @@
 
 #include "division_results_test_race.h"
 #include "sample_race_ranks.h"
+#include "sample_race_setup.h"
 #include "results/entry/time_import.h"
 #include "results/reports/division_results.h"
 #include "results/shell/console.h"
@@ -35,19 +36,10 @@ using test_support::to_utf8;
 
 using namespace sample_race_ranks;
 
-class DivisionResultsSampleRace : public output_test::OutputTest {};
+class DivisionResultsSampleRace : public SampleRaceTest {};
 
 TEST_F(DivisionResultsSampleRace, AllDivisionsToTheFileAgreeWithRanksCountedFromTheTimes) {
-  test_support::copy_folder_files(kSample, race_.path());
-  // The sample's options, with a viewer that only records that it was started.
-  test_support::write_bytes(race_.file("OPTION.TXT"),
-                            read_bytes(kSample + "/OPTION.TXT") + "\r\nEDITOR=" + RECORD_ARGS_PROGRAM + "\r\n");
-  division_results_test::build_race_files(*con_);
-  for (const std::string& file : time_files()) {
-    const int station = import_file_station(file);
-    ASSERT_GT(station, 0) << file;
-    EXPECT_GT(import_times(file, station, HmsTime{}), 0) << file;
-  }
+  ASSERT_NO_FATAL_FAILURE(load_sample_race(true));
 
   const SampleRace race = read_sample_race();
   const auto raw = read_raw_times();

@@ -24,12 +24,13 @@ namespace {
 using division_results_test::crlf_lines;
 using division_results_test::without_stamp;
 using output_test::u8s;
+using test_support::fixture;
 using test_support::read_bytes;
 using test_support::to_cp932;
 
-const std::string kFixture = std::string(FIXTURES_DIR) + "/division_results";
 
-std::string cp(const char8_t* utf8) { return to_cp932(u8s(utf8)); }
+using test_support::count;
+using test_support::cp;
 
 TEST(DivisionResultsCells, RankedTimeCell) {
   struct Case {
@@ -96,7 +97,7 @@ TEST(DivisionResultsCells, SectionHeadingsUseFullWidthDigits) {
 class DivisionResultsList : public output_test::OutputTest {
  protected:
   void SetUp() override {
-    test_support::copy_folder_files(kFixture + "/race", race_.path());
+    test_support::copy_folder_files(fixture("division_results/race"), race_.path());
     options();
     division_results_test::build_race_files(*con_);
     division_results_test::TimeWriter w;
@@ -161,19 +162,13 @@ class DivisionResultsList : public output_test::OutputTest {
     return without_stamp(bytes);
   }
 
-  static int count(const std::string& text, const std::string& part) {
-    int n = 0;
-    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
-    return n;
-  }
-
   // Compares with the golden file; with DIVISION_RESULTS_ACTUAL_DIR set the text is also
   // written there for review.
   void expect_golden(const std::string& text, const std::string& name) {
     if (const char* dir = std::getenv("DIVISION_RESULTS_ACTUAL_DIR")) {
       test_support::write_bytes(std::string(dir) + "/" + name, text);
     }
-    EXPECT_EQ(text, read_bytes(kFixture + "/expected/" + name)) << name;
+    EXPECT_EQ(text, read_bytes(fixture("division_results/expected/") + name)) << name;
   }
 
   // Every line from `first` to `last` (a division's header after its banner line, and
@@ -417,7 +412,7 @@ TEST_F(DivisionResultsList, IntermediateEntryListsEveryDivisionPassingTheStation
   intermediate_results_entry();
   EXPECT_EQ(con_->keys_left(), 0u) << screen();
   EXPECT_EQ(without_stamp(recorded_data()),
-            read_bytes(kFixture + "/expected/station3_lf2_printer.txt"));
+            read_bytes(fixture("division_results/expected/station3_lf2_printer.txt")));
 }
 
 }  // namespace

@@ -26,12 +26,12 @@ namespace {
 using division_results_test::crlf_lines;
 using division_results_test::without_stamp;
 using output_test::u8s;
+using test_support::fixture;
 using test_support::read_bytes;
 using test_support::to_cp932;
 
-const std::string kFixture = std::string(FIXTURES_DIR) + "/dubious_speeds";
 
-std::string cp(const char8_t* utf8) { return to_cp932(u8s(utf8)); }
+using test_support::cp;
 
 // (team number, section, group, speed in hundredths) of every entry, in the order given.
 using Found = std::tuple<int, int, int, int>;
@@ -54,7 +54,7 @@ using Found = std::tuple<int, int, int, int>;
 class DubiousSpeeds : public output_test::OutputTest {
  protected:
   void SetUp() override {
-    test_support::copy_folder_files(kFixture + "/race", race_.path());
+    test_support::copy_folder_files(fixture("dubious_speeds/race"), race_.path());
     options();
     division_results_test::build_race_files(*con_);
     division_results_test::TimeWriter w;
@@ -90,7 +90,7 @@ class DubiousSpeeds : public output_test::OutputTest {
     if (const char* dir = std::getenv("DUBIOUS_SPEEDS_ACTUAL_DIR")) {
       test_support::write_bytes(std::string(dir) + "/" + name, text);
     }
-    EXPECT_EQ(text, read_bytes(kFixture + "/expected/" + name)) << name;
+    EXPECT_EQ(text, read_bytes(fixture("dubious_speeds/expected/") + name)) << name;
   }
 
   // What the entries say, with the team numbers read from the master file.

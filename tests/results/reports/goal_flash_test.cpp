@@ -21,18 +21,14 @@ namespace {
 using division_results_test::crlf_lines;
 using division_results_test::without_stamp;
 using output_test::u8s;
+using test_support::fixture;
 using test_support::read_bytes;
 using test_support::to_cp932;
 
-const std::string kFixture = std::string(FIXTURES_DIR) + "/goal_flash";
 
-std::string cp(const char8_t* utf8) { return to_cp932(u8s(utf8)); }
+using test_support::cp;
 
-int count(const std::string& text, const std::string& part) {
-  int n = 0;
-  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
-  return n;
-}
+using test_support::count;
 
 // The race of tests/results/fixtures/goal_flash/race: 一般の部 starts at 9:00 at station 0
 // and ends at station 4 (four sections), 女子の部 starts at 9:10 at station 1 and ends at
@@ -44,7 +40,7 @@ int count(const std::string& text, const std::string& part) {
 class GoalFlash : public output_test::OutputTest {
  protected:
   void SetUp() override {
-    test_support::copy_folder_files(kFixture + "/race", race_.path());
+    test_support::copy_folder_files(fixture("goal_flash/race"), race_.path());
     write_options(u8s(u8"EVENTNAME = 第１回テスト駅伝\n") + "EDITOR=" + RECORD_ARGS_PROGRAM + "\n");
     division_results_test::build_race_files(*con_);
     division_results_test::TimeWriter w;
@@ -79,7 +75,7 @@ class GoalFlash : public output_test::OutputTest {
     if (const char* dir = std::getenv("GOAL_FLASH_ACTUAL_DIR")) {
       test_support::write_bytes(std::string(dir) + "/" + name, text);
     }
-    EXPECT_EQ(text, read_bytes(kFixture + "/expected/" + name)) << name;
+    EXPECT_EQ(text, read_bytes(fixture("goal_flash/expected/") + name)) << name;
   }
 
   // Team numbers of the team lines, per division heading, in the order printed.

@@ -21,12 +21,12 @@
 namespace {
 
 using output_test::u8s;
+using test_support::fixture;
 using test_support::read_bytes;
 using test_support::to_cp932;
 
-const std::string kFixture = std::string(FIXTURES_DIR) + "/html_pages";
 
-std::string cp(const char8_t* utf8) { return to_cp932(u8s(utf8)); }
+using test_support::cp;
 
 bool contains(const std::string& text, const std::string& part) {
   return text.find(part) != std::string::npos;
@@ -73,7 +73,7 @@ TEST(HtmlText, CellTextDropsLeadingBlanksAndMarksTrailingOnes) {
 class HtmlPages : public output_test::OutputTest {
  protected:
   void SetUp() override {
-    test_support::copy_folder_files(kFixture + "/race", race_.path());
+    test_support::copy_folder_files(fixture("html_pages/race"), race_.path());
     division_results_test::build_race_files(*con_);
   }
 
@@ -113,7 +113,7 @@ TEST_F(HtmlPages, BothSitesMatchTheGoldenPages) {
   write_sites();
   for (const auto& p : kPages) {
     const std::string expected =
-        read_bytes(kFixture + "/expected/" + p[0] + "/" + p[1] + ".htm");
+        read_bytes(fixture("html_pages/expected/") + p[0] + "/" + p[1] + ".htm");
     EXPECT_FALSE(expected.empty()) << p[0] << "/" << p[1];
     EXPECT_EQ(page(p[0], p[1]), expected) << p[0] << "/" << p[1];
   }
@@ -130,7 +130,7 @@ TEST_F(HtmlPages, PagesAreWellFormedForAnHtmlParser) {
   }
   enter_times();
   write_sites();
-  std::string command = "python3 '" + kFixture + "/check_html.py'";
+  std::string command = "python3 '" + fixture("html_pages/check_html.py") + "'";
   for (const auto& p : kPages) command += " '" + race_.file(std::string(p[0]) + "/" + p[1] + ".htm") + "'";
   command += " > '" + race_.file("check.log") + "' 2>&1";
   EXPECT_EQ(std::system(command.c_str()), 0) << read_bytes(race_.file("check.log"));
@@ -239,8 +239,8 @@ TEST_F(HtmlPages, MenuEntryComputesThenWritesAndOpens) {
   html_pages_entry();
   EXPECT_EQ(con_->keys_left(), 0u);
   EXPECT_EQ(page("html", "1"),
-            read_bytes(kFixture + "/expected/html/1.htm"));
-  EXPECT_EQ(page("html_keitai", "2"), read_bytes(kFixture + "/expected/html_keitai/2.htm"));
+            read_bytes(fixture("html_pages/expected/html/1.htm")));
+  EXPECT_EQ(page("html_keitai", "2"), read_bytes(fixture("html_pages/expected/html_keitai/2.htm")));
   const std::string opened = read_bytes(log);
   EXPECT_EQ(std::count(opened.begin(), opened.end(), '\n'), 2) << opened;
 }
@@ -249,15 +249,15 @@ TEST_F(HtmlPages, MenuEntryComputesThenWritesAndOpens) {
 TEST_F(HtmlPages, WorkingFolderNameOutsideCp932) {
   const std::string folder = race_.file(u8s(u8"café"));
   std::filesystem::create_directory(folder);
-  test_support::copy_folder_files(kFixture + "/race", folder);
+  test_support::copy_folder_files(fixture("html_pages/race"), folder);
   std::filesystem::current_path(folder);
   division_results_test::build_race_files(*con_);
   enter_times();
   write_sites();
   std::filesystem::current_path(race_.path());
-  EXPECT_EQ(read_bytes(folder + "/html/1.htm"), read_bytes(kFixture + "/expected/html/1.htm"));
+  EXPECT_EQ(read_bytes(folder + "/html/1.htm"), read_bytes(fixture("html_pages/expected/html/1.htm")));
   EXPECT_EQ(read_bytes(folder + "/html_keitai/1.htm"),
-            read_bytes(kFixture + "/expected/html_keitai/1.htm"));
+            read_bytes(fixture("html_pages/expected/html_keitai/1.htm")));
 }
 
 }  // namespace

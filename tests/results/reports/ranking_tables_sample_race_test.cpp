@@ -16,6 +16,7 @@
 #include "results/shell/console.h"
 #include "results/shell/output_kind.h"
 #include "sample_race_ranks.h"
+#include "sample_race_setup.h"
 #include "shell/output_test_fixture.h"
 #include "support/test_support.h"
 
@@ -27,18 +28,10 @@ using test_support::to_utf8;
 
 using namespace sample_race_ranks;
 
-class RankingTablesSampleRace : public output_test::OutputTest {};
+class RankingTablesSampleRace : public SampleRaceTest {};
 
 TEST_F(RankingTablesSampleRace, GoalColumnsAgreeWithRanksCountedFromTheTimes) {
-  test_support::copy_folder_files(kSample, race_.path());
-  test_support::write_bytes(race_.file("OPTION.TXT"),
-                            read_bytes(kSample + "/OPTION.TXT") + "\r\nEDITOR=" + RECORD_ARGS_PROGRAM + "\r\n");
-  division_results_test::build_race_files(*con_);
-  for (const std::string& file : time_files()) {
-    const int station = import_file_station(file);
-    ASSERT_GT(station, 0) << file;
-    EXPECT_GT(import_times(file, station, HmsTime{}), 0) << file;
-  }
+  ASSERT_NO_FATAL_FAILURE(load_sample_race(true));
   const SampleRace race = read_sample_race();
   const std::map<int, int> ranks = count_goal_ranks(race, read_raw_times());
 

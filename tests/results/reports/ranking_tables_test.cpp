@@ -23,19 +23,15 @@ namespace {
 using division_results_test::crlf_lines;
 using division_results_test::without_stamp;
 using output_test::u8s;
+using test_support::fixture;
 using test_support::read_bytes;
 using test_support::to_cp932;
 using test_support::to_utf8;
 
-const std::string kFixture = std::string(FIXTURES_DIR) + "/ranking_tables";
 
-std::string cp(const char8_t* utf8) { return to_cp932(u8s(utf8)); }
+using test_support::cp;
 
-int count(const std::string& text, const std::string& part) {
-  int n = 0;
-  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
-  return n;
-}
+using test_support::count;
 
 // ---------------------------------------------------------------------------------------
 // The grid.
@@ -118,7 +114,7 @@ const Arrival kArrivals[] = {
 class RankingTables : public output_test::OutputTest {
  protected:
   void SetUp() override {
-    test_support::copy_folder_files(kFixture + "/race", race_.path());
+    test_support::copy_folder_files(fixture("ranking_tables/race"), race_.path());
     options();
     division_results_test::build_race_files(*con_);
     division_results_test::TimeWriter w;
@@ -157,7 +153,7 @@ class RankingTables : public output_test::OutputTest {
     if (const char* dir = std::getenv("RANKING_TABLES_ACTUAL_DIR")) {
       test_support::write_bytes(std::string(dir) + "/" + name, text);
     }
-    EXPECT_EQ(text, read_bytes(kFixture + "/expected/" + name)) << name;
+    EXPECT_EQ(text, read_bytes(fixture("ranking_tables/expected/") + name)) << name;
   }
 };
 

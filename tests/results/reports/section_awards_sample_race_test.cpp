@@ -15,6 +15,7 @@
 #include "results/entry/time_import.h"
 #include "results/reports/section_awards.h"
 #include "sample_race_ranks.h"
+#include "sample_race_setup.h"
 #include "shell/output_test_fixture.h"
 #include "support/test_support.h"
 
@@ -81,16 +82,10 @@ std::vector<std::string> split_tabs(const std::string& line) {
   return fields;
 }
 
-class SectionAwardsSampleRace : public output_test::OutputTest {};
+class SectionAwardsSampleRace : public SampleRaceTest {};
 
 TEST_F(SectionAwardsSampleRace, MergeFileAgreesWithWinnersCountedFromTheTimes) {
-  test_support::copy_folder_files(kSample, race_.path());
-  division_results_test::build_race_files(*con_);
-  for (const std::string& file : time_files()) {
-    const int station = import_file_station(file);
-    ASSERT_GT(station, 0) << file;
-    EXPECT_GT(import_times(file, station, HmsTime{}), 0) << file;
-  }
+  ASSERT_NO_FATAL_FAILURE(load_sample_race(false));
   const std::vector<Winner> expected = count_section_winners(read_sample_race(), read_raw_times());
   ASSERT_GE(expected.size(), 10u);
 

@@ -30,12 +30,12 @@ using division_results_test::crlf_lines;
 using division_results_test::without_stamp;
 using output_test::ScopedEnv;
 using output_test::u8s;
+using test_support::fixture;
 using test_support::read_bytes;
 using test_support::to_cp932;
 
-const std::string kFixture = std::string(FIXTURES_DIR) + "/section_awards";
 
-std::string cp(const char8_t* utf8) { return to_cp932(u8s(utf8)); }
+using test_support::cp;
 
 TEST(SectionAwardOrder, SortsByGroupThenRecord) {
   const std::vector<SectionWinner> collected = {
@@ -70,7 +70,7 @@ TEST(SectionAwardOrder, SortsByGroupThenRecord) {
 class SectionAwardsRace : public output_test::OutputTest {
  protected:
   void SetUp() override {
-    test_support::copy_folder_files(kFixture + "/race", race_.path());
+    test_support::copy_folder_files(fixture("section_awards/race"), race_.path());
     options();
     division_results_test::build_race_files(*con_);
   }
@@ -136,7 +136,7 @@ class SectionAwardsRace : public output_test::OutputTest {
     if (const char* dir = std::getenv("SECTION_AWARDS_ACTUAL_DIR")) {
       test_support::write_bytes(std::string(dir) + "/" + name, text);
     }
-    EXPECT_EQ(text, read_bytes(kFixture + "/expected/" + name)) << name;
+    EXPECT_EQ(text, read_bytes(fixture("section_awards/expected/") + name)) << name;
   }
 };
 
@@ -254,7 +254,7 @@ TEST_F(SectionAwardsRace, WithoutWinnersTheListIsEmptyAndTheMergeFileHasItsHeade
   EXPECT_EQ(recorded_args().size(), 4u) << "the empty list is still handed over";
 
   // The header line of the golden file alone.
-  const std::string golden = read_bytes(kFixture + "/expected/tsv_by_division.txt");
+  const std::string golden = read_bytes(fixture("section_awards/expected/tsv_by_division.txt"));
   EXPECT_EQ(tsv(), golden.substr(0, golden.find("\r\n") + 2));
 }
 
@@ -282,7 +282,7 @@ TEST_F(SectionAwardsRace, ListEntryComputesBeforeItPrints) {
   set_out_kind_no(kOutPrinter);
   section_awards_entry();
   EXPECT_EQ(without_stamp(recorded_data()),
-            read_bytes(kFixture + "/expected/by_division_printer.txt"));
+            read_bytes(fixture("section_awards/expected/by_division_printer.txt")));
 }
 
 int g_documents_opened = 0;
@@ -320,7 +320,7 @@ TEST_F(SectionAwardsRace, MergeFileEntryComputesAndOpensTheFile) {
   ScopedEnv visual("VISUAL", RECORD_ARGS_PROGRAM);
   section_award_data_entry();
   EXPECT_EQ(without_stamp(read_bytes(race_.file(u8s(u8"区間賞TAB.txt")))),
-            read_bytes(kFixture + "/expected/tsv_by_division.txt"));
+            read_bytes(fixture("section_awards/expected/tsv_by_division.txt")));
   EXPECT_EQ(recorded_args().size(), 2u);
 }
 

@@ -14,7 +14,7 @@
 
 namespace {
 
-const std::string kRace = std::string(FIXTURES_DIR) + "/division_results/race";
+const std::string kRace = test_support::fixture("division_results/race");
 
 // A speed of whole km/h as a run of that many km in one hour.
 Speed kmh(double v) { return {std::llround(v * 1000), 3600}; }

@@ -14,9 +14,10 @@
 namespace {
 
 using output_test::OutputTest;
+using test_support::fixture;
 using test_support::read_bytes;
 
-const std::string kGolden = std::string(FIXTURES_DIR) + "/speed_time_table/expected/OUT.TXT";
+const std::string kGolden = fixture("speed_time_table/expected/OUT.TXT");
 
 // Lines of a CR LF text, without their line ends.
 std::vector<std::string> crlf_lines(const std::string& text) {

@@ -16,13 +16,13 @@
 namespace {
 
 using output_test::u8s;
+using test_support::fixture;
 using test_support::read_bytes;
 using test_support::to_cp932;
 using test_support::write_bytes;
 
-const std::string kFixture = std::string(FIXTURES_DIR) + "/detail_files";
 
-std::string cp(const char8_t* utf8) { return to_cp932(u8s(utf8)); }
+using test_support::cp;
 
 // Division d uses the stations of `pattern` ('+' used, '/' not), as BUMON.TXT says.
 void set_pattern(EventDefinition& ev, int d, const char* pattern) {
@@ -91,7 +91,7 @@ TEST(StationPattern, TwoDigitStationNumbersAndOneColumnPerDivision) {
 class StationPatternFile : public output_test::OutputTest {};
 
 TEST_F(StationPatternFile, WholeRaceMatchesGoldenFileAndIsOpened) {
-  test_support::copy_folder_files(kFixture + "/race", race_.path());
+  test_support::copy_folder_files(fixture("detail_files/race"), race_.path());
   kihon_data();
   const std::string log = race_.file("opened.log");
   const std::string viewer = race_.file("viewer.sh");
@@ -104,7 +104,7 @@ TEST_F(StationPatternFile, WholeRaceMatchesGoldenFileAndIsOpened) {
   write_station_csv();
 
   const std::string text = read_bytes(race_.file(name));
-  EXPECT_EQ(text, read_bytes(kFixture + "/expected/station_pattern.csv"));
+  EXPECT_EQ(text, read_bytes(fixture("detail_files/expected/station_pattern.csv")));
   // 旧中継所 is used by no division: both division fields are empty.
   EXPECT_NE(text.find("\"02\",\"" + cp(u8"旧中継所") + "\",\"" + cp(u8"旧・使用せず") +
                       "\",\"\",\"\"\r\n"),
@@ -114,7 +114,7 @@ TEST_F(StationPatternFile, WholeRaceMatchesGoldenFileAndIsOpened) {
 }
 
 TEST_F(StationPatternFile, AViewerThatCannotStartIsExplainedAndTheFileIsKept) {
-  test_support::copy_folder_files(kFixture + "/race", race_.path());
+  test_support::copy_folder_files(fixture("detail_files/race"), race_.path());
   kihon_data();
   output_test::ScopedEnv visual("VISUAL", race_.file("no-such-viewer").c_str());
   con_->feed_key('Y');
@@ -124,7 +124,7 @@ TEST_F(StationPatternFile, AViewerThatCannotStartIsExplainedAndTheFileIsKept) {
   EXPECT_TRUE(shows(u8"\"部門中継所.csv\" を開けません")) << screen();
   EXPECT_EQ(con_->keys_left(), 0u) << screen();
   EXPECT_EQ(read_bytes(race_.file(u8s(u8"部門中継所.csv"))),
-            read_bytes(kFixture + "/expected/station_pattern.csv"));
+            read_bytes(fixture("detail_files/expected/station_pattern.csv")));
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 
 #include "division_results_test_race.h"
 #include "sample_race_ranks.h"
+#include "sample_race_setup.h"
 #include "results/entry/time_import.h"
 #include "results/model/event_definition.h"
 #include "results/reports/team_awards.h"
@@ -33,20 +34,12 @@ using namespace sample_race_ranks;
 
 using Award = std::tuple<int, int, int>;  // division from 0, rank, team number
 
-class TeamAwardsSampleRace : public output_test::OutputTest {};
+class TeamAwardsSampleRace : public SampleRaceTest {};
 
 TEST_F(TeamAwardsSampleRace, AwardedTeamsAgreeWithRanksCountedFromTheTimes) {
-  test_support::copy_folder_files(kSample, race_.path());
   const std::string options = read_bytes(kSample + "/OPTION.TXT");
   ASSERT_NE(options.find("BESTNO = 6"), std::string::npos) << "the sample awards six ranks";
-  test_support::write_bytes(race_.file("OPTION.TXT"),
-                            options + "\r\nEDITOR=" + RECORD_ARGS_PROGRAM + "\r\n");
-  division_results_test::build_race_files(*con_);
-  for (const std::string& file : time_files()) {
-    const int station = import_file_station(file);
-    ASSERT_GT(station, 0) << file;
-    EXPECT_GT(import_times(file, station, HmsTime{}), 0) << file;
-  }
+  ASSERT_NO_FATAL_FAILURE(load_sample_race(true));
 
   const SampleRace race = read_sample_race();
   std::map<int, std::vector<std::pair<int, int>>> expected;  // division: (rank, team)

@@ -25,23 +25,20 @@ using division_results_test::crlf_lines;
 using division_results_test::without_stamp;
 using output_test::ScopedEnv;
 using output_test::u8s;
+using test_support::fixture;
 using test_support::read_bytes;
 using test_support::to_cp932;
 
 // The race files are those of the division result list tests; the times are this test's.
-const std::string kRace = std::string(FIXTURES_DIR) + "/division_results/race";
-const std::string kExpected = std::string(FIXTURES_DIR) + "/team_awards";
+const std::string kRace = fixture("division_results/race");
+const std::string kExpected = fixture("team_awards");
 
-std::string cp(const char8_t* utf8) { return to_cp932(u8s(utf8)); }
+using test_support::cp;
 
 // File names are UTF-8 on disk and towards other programs.
 const std::string kDataFileOnDisk = test_support::to_utf8(kTeamAwardDataFile);
 
-int count(const std::string& text, const std::string& part) {
-  int n = 0;
-  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
-  return n;
-}
+using test_support::count;
 
 int g_documents_opened = 0;
 void count_document_opening() { ++g_documents_opened; }

@@ -11,7 +11,7 @@ namespace {
 
 using test_support::ScratchDir;
 
-std::string u8s(const char8_t* text) { return reinterpret_cast<const char*>(text); }
+using test_support::u8s;
 
 class ConsoleInput : public ::testing::Test {
  protected:

@@ -19,7 +19,7 @@ using test_support::to_cp932;
 using test_support::to_utf8;
 using test_support::write_bytes;
 
-std::string u8s(const char8_t* text) { return reinterpret_cast<const char*>(text); }
+using test_support::u8s;
 
 class ConsoleScreen : public ::testing::Test {
  protected:

@@ -13,10 +13,11 @@
 
 #include "results/shell/console.h"
 #include "results/shell/terminal_console.h"
+#include "support/test_support.h"
 
 namespace {
 
-std::string u8s(const char8_t* text) { return reinterpret_cast<const char*>(text); }
+using test_support::u8s;
 
 // Keeps an environment variable changed for one test.
 class ScopedEnv {

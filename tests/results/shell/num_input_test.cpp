@@ -16,7 +16,7 @@ namespace {
 using test_support::ScratchDir;
 using test_support::write_bytes;
 
-std::string u8s(const char8_t* text) { return reinterpret_cast<const char*>(text); }
+using test_support::u8s;
 
 constexpr int kRow = 10;
 constexpr int kCol = 20;

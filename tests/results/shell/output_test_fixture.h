@@ -44,7 +44,7 @@ class ScopedEnv {
 };
 
 // UTF-8 literal as a std::string.
-inline std::string u8s(const char8_t* utf8) { return reinterpret_cast<const char*>(utf8); }
+using test_support::u8s;
 
 // Splits the recording program's file into its arguments (each ends with a NUL byte).
 inline std::vector<std::string> split_args(const std::string& bytes) {

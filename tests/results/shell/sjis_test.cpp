@@ -13,7 +13,7 @@ namespace {
 
 using test_support::to_cp932;
 
-std::string cp(const char8_t* utf8) { return to_cp932(reinterpret_cast<const char*>(utf8)); }
+using test_support::cp;
 
 // Pieces joined by appending (GCC 12 warns falsely on "literal" + std::string).
 std::string join(std::initializer_list<std::string_view> pieces) {

@@ -67,4 +67,14 @@ void copy_folder_files(const std::string& from, const std::string& to) {
   }
 }
 
+std::string fixture(const std::string& name) { return std::string(FIXTURES_DIR) + "/" + name; }
+
+std::string cp(const char8_t* utf8) { return to_cp932(u8s(utf8)); }
+
+int count(const std::string& text, const std::string& part) {
+  int n = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
 }  // namespace test_support

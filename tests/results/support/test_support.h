@@ -34,4 +34,15 @@ void write_bytes(const std::string& path, const std::string& bytes);
 // Copies every regular file of one folder into another (sample race, fixtures).
 void copy_folder_files(const std::string& from, const std::string& to);
 
+// A folder below tests/results/fixtures, e.g. fixture("goal_flash") + "/race".
+std::string fixture(const std::string& name);
+
+// Test text written as u8"" literals: its UTF-8 bytes, and those bytes in CP932 as the
+// program stores and prints them.
+inline std::string u8s(const char8_t* utf8) { return reinterpret_cast<const char*>(utf8); }
+std::string cp(const char8_t* utf8);
+
+// How often `part` occurs in `text`, overlapping occurrences included.
+int count(const std::string& text, const std::string& part);
+
 }  // namespace test_support
