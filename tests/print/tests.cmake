@@ -22,7 +22,12 @@ foreach(layer settings layout printing ui)
     target_compile_definitions(test_print_${layer} PRIVATE
       PRINT_FIXTURES_DIR="${CMAKE_CURRENT_SOURCE_DIR}/fixtures"
       BIN_DIR="${CMAKE_BINARY_DIR}/bin")
-    gtest_discover_tests(test_print_${layer} DISCOVERY_TIMEOUT 60
+    # The window tests are screen tests.
+    set(kind unit)
+    if(layer STREQUAL "ui")
+      set(kind screen)
+    endif()
+    hakobu_discover_tests(test_print_${layer} SOURCES ${sources} DEFAULT_KIND ${kind}
       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
   endif()
 endforeach()

@@ -18,6 +18,7 @@
 #include <QThread>
 
 #include "print/printing/printers.h"
+#include "support/cups_queue.h"
 #include "print/printing/qt_canvas.h"
 
 namespace txp {
@@ -54,8 +55,8 @@ QRect InkBox(const QImage& image) {
 }
 
 TEST(CupsQueue, PagesAndDirectionsComeOut) {
+  REQUIRE_CUPS_QUEUE();
   const QPrinterInfo queue = QPrinterInfo::printerInfo("PDF");
-  if (queue.isNull()) GTEST_SKIP() << "no CUPS queue named PDF (scripts/start-cups makes one)";
   SetPrinterList({{"PDF", "", ""}}, "PDF");
 
   PrintFormat format = DefaultPrintFormat(0);

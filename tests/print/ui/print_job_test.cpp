@@ -16,6 +16,7 @@
 
 #include "print/printing/printers.h"
 #include "print/ui/startup.h"
+#include "support/cups_queue.h"
 #include "ui_test_support.h"
 
 namespace fs = std::filesystem;
@@ -85,8 +86,6 @@ fs::path WaitForNewPdf(const fs::path& folder, const std::set<fs::path>& before,
   }
   return {};
 }
-
-bool CupsQueueAvailable() { return !QPrinterInfo::printerInfo("PDF").isNull(); }
 
 }  // namespace
 
@@ -170,7 +169,7 @@ TEST(PrintJob, UnknownPrinterAndUserAbort) {
 }
 
 TEST(PrintJob, CupsPdfQueueReceivesTheJob) {
-  if (!CupsQueueAvailable()) GTEST_SKIP() << "no CUPS queue named PDF (scripts/start-cups starts one)";
+  REQUIRE_CUPS_QUEUE();
   ScratchFolder folder;
   PrintFormat format = DefaultPrintFormat(0);
   const Document doc = LoadReport(folder, format, txp_test::ThreePageReport());
@@ -213,7 +212,7 @@ ProgramRun RunTxpWithoutDisplay(const ScratchFolder& folder, const QStringList& 
 }  // namespace
 
 TEST(PrintProgram, PrintAndQuitWithoutADisplay) {
-  if (!CupsQueueAvailable()) GTEST_SKIP() << "no CUPS queue named PDF (scripts/start-cups starts one)";
+  REQUIRE_CUPS_QUEUE();
   ScratchFolder folder;
   const fs::path report = folder / "report with blanks.txt";
   WriteCp932(report, txp_test::ThreePageReport());
@@ -230,7 +229,7 @@ TEST(PrintProgram, PrintAndQuitWithoutADisplay) {
 }
 
 TEST(PrintProgram, WithoutADisplayEveryRunEndsAndTellsWhetherItPrinted) {
-  if (!CupsQueueAvailable()) GTEST_SKIP() << "no CUPS queue named PDF (scripts/start-cups starts one)";
+  REQUIRE_CUPS_QUEUE();
   struct Case {
     QStringList options;
     int exit_code;

@@ -4,13 +4,18 @@
 # starts txp/txp -p -q on a temporary file; txp prints headless to the CUPS cups-pdf queue
 # "PDF" (the default printer of this run), hakobu32 shows "で印刷します", a PDF with the
 # table's pages arrives, and no temporary file is left behind.
-# Exit code 77 (a skip) only when no CUPS scheduler answers.
+# Exit code 77 (a skip) only when no CUPS scheduler answers, and a failure instead where
+# HAKOBU_REQUIRE_CUPS=1 (CI) says the scheduler must be there.
 #   bash print_through_txp.sh BIN_DIR SOURCE_DIR
 set -euo pipefail
 bin_dir=$(cd "$1" && pwd -P)  # as hakobu32 resolves its own folder
 source_dir=$(cd "$2" && pwd)
 
 if ! lpstat -r 2>/dev/null | grep -q "is running"; then
+  if [ "${HAKOBU_REQUIRE_CUPS:-}" = 1 ]; then
+    echo "FAIL: no CUPS scheduler answers, and HAKOBU_REQUIRE_CUPS=1 requires it"
+    exit 1
+  fi
   echo "SKIP: no CUPS scheduler answers (scripts/start-cups starts one)"
   exit 77
 fi

@@ -65,16 +65,7 @@ inline std::string without_stamp(const std::string& text) {
   return std::regex_replace(text, stamp, "YYYY/MM/DD  hh:mm:ss");
 }
 
-// Lines of a CR LF text without their line ends (a bare LF inside a line is kept).
-inline std::vector<std::string> crlf_lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2) {
-    lines.push_back(text.substr(start, end - start));
-  }
-  if (start < text.size()) lines.push_back(text.substr(start));
-  return lines;
-}
+using test_support::crlf_lines;
 
 // Team number and printed rank (0 for blanks) of every team block of a plain list, per
 // division page in the order printed.

@@ -2,6 +2,7 @@
 // conversions between the program's CP932 text and the UTF-8 of test expectations.
 #pragma once
 #include <string>
+#include <vector>
 
 namespace test_support {
 
@@ -41,6 +42,9 @@ std::string fixture(const std::string& name);
 // program stores and prints them.
 inline std::string u8s(const char8_t* utf8) { return reinterpret_cast<const char*>(utf8); }
 std::string cp(const char8_t* utf8);
+
+// Lines of a CR LF text without their line ends (a bare LF inside a line is kept).
+std::vector<std::string> crlf_lines(const std::string& text);
 
 // How often `part` occurs in `text`, overlapping occurrences included.
 int count(const std::string& text, const std::string& part);
