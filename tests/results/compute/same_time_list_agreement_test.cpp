@@ -75,8 +75,9 @@ TEST_F(SameTimeListAgreement, TheListShowsTheRunsTheRankingAdjusts) {
   arrive(teams_[3], 1, 91230, 20);
   teams_[3].slots[1].input_seq = 1;
   teams_[0].slots[1].input_seq = 2;
-  // Goal of 一般の部: team 2 ties with team 1, who was started by a forced start at 3.
-  arrive(teams_[1], 4, 95000, 11);
+  // Goal of 一般の部: team 2 ties with team 1 (52'00), whose runner was started by a forced
+  // start at 3 two minutes before the team arrived there.
+  arrive(teams_[1], 4, 95200, 11);
   // Station 3 of 女子の部: team 12 (no input sequence number) ties with team 11.
   arrive(teams_[5], 1, 93500, 0);
   write_master(teams_);
