@@ -23,17 +23,16 @@
 namespace {
 
 using output_test::u8s;
+using test_support::fixture;
 using test_support::read_bytes;
 using test_support::to_cp932;
-
-const std::string kFixture = std::string(FIXTURES_DIR) + "/dubious_speeds";
 
 // The dubious-speed race with 第一中継所 at 1.08 km and 一般の部's MinSpeed at 10.2, so
 // that team 1's first section (6'24) is on the dubious list too; team 2 runs it in 6'30.
 class OneSpeed : public output_test::OutputTest {
  protected:
   void SetUp() override {
-    test_support::copy_folder_files(kFixture + "/race", race_.path());
+    test_support::copy_folder_files(fixture("dubious_speeds/race"), race_.path());
     replace_in(race_.file("EKI.TXT"), "\t3.5", "\t1.08");
     replace_in(race_.file("BUMON.TXT"), "MinSpeed=10.0", "MinSpeed=10.2");
     write_options(u8s(u8"EVENTNAME = 第１回テスト駅伝\n") + "EDITOR=" + RECORD_ARGS_PROGRAM + "\n");
