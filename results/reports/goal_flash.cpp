@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "results/compute/course.h"
+#include "results/entry/warnings.h"
 #include "results/model/event_definition.h"
 #include "results/model/hms_time.h"
 #include "results/model/master_file.h"
@@ -70,6 +71,8 @@ int write_goal_flash(Stream& out, const std::vector<GoalEntry>& entries,
 
 void print_goal_flash() {
   if (ask_output_options(false) == -1) return;
+  // A goal time before the start would stand in the list as a plausible result.
+  impossible_time_check();
   const std::vector<GoalEntry> entries = make_goal_order();
   Stream& out = open_fpout();
   if (write_goal_flash(out, entries, date_time_text()) > 0) write_page_break();

@@ -125,6 +125,16 @@ TEST_F(GoalFlash, FileDestinationHasTheSameLinesWithoutThePageBreak) {
   EXPECT_EQ(filed + "\f", printed);
 }
 
+TEST_F(GoalFlash, AGoalTimeBeforeTheStartIsWarnedBeforeTheList) {
+  division_results_test::TimeWriter w;
+  w.arrive(13, 4, 85000);  // 女子の部 starts at 9:10
+  con_->feed_key('Y');
+  const std::string text = flash(kOutPrinter);
+  EXPECT_TRUE(shows(u8"警告 チームＮｏ=13 ")) << screen();
+  EXPECT_TRUE(shows(u8"の到着 8:50'00 が ")) << screen();
+  EXPECT_NE(text.find(cp(u8"ゴール速報")), std::string::npos);
+}
+
 TEST_F(GoalFlash, NoTeamWritesNothingButStillHandsOver) {
   // MASTFILE.DAT with its header only.
   std::filesystem::resize_file(race_.file("MASTFILE.DAT"), kMastHeaderBytes);
