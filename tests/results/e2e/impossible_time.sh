@@ -8,6 +8,7 @@ set -euo pipefail
 bin_dir=$(cd "$1" && pwd)
 source_dir=$(cd "$2" && pwd)
 [ -d "$source_dir/examples/sample-race" ] || exit 77
+command -v tmux >/dev/null || exit 77
 
 export LC_ALL=C.UTF-8
 work=$(mktemp -d "${TMPDIR:-/tmp}/hakobu-e2e-XXXXXX")
