@@ -381,6 +381,10 @@ void kihon_data() {
 }
 
 void fix_prompt(const char* file) {
+  if (stops_throw()) {
+    close_all(false);
+    throw StopReached{false, file};
+  }
   // An editor in this terminal covers the screen at once: the reason printed above is
   // read first, and the screen comes back with it when the editor ends.
   if (console().shared_with_programs() && editor_takes_terminal()) wait_confirm();

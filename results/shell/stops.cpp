@@ -19,12 +19,19 @@ std::vector<void (*)()>& fatal_stop_cleanups() {
   return cleanups;
 }
 
+int g_stops_throw = 0;
+
 }  // namespace
+
+StopsThrow::StopsThrow() { ++g_stops_throw; }
+StopsThrow::~StopsThrow() { --g_stops_throw; }
+bool stops_throw() { return g_stops_throw > 0; }
 
 void back_to_main_menu() { throw BackToMainMenu{}; }
 
 void abnormal_end(const char* name) {
   close_all(false);
+  if (stops_throw()) throw StopReached{true, ""};
   if (!has_console()) {
     // Before the console exists there is nobody to confirm; say it on standard error.
     std::string text(1, '\n');
@@ -55,6 +62,7 @@ void abnormal_end(const char* name) {
 }
 
 void fatal_stop() {
+  if (stops_throw()) throw StopReached{true, ""};
   static bool stopping = false;
   if (!stopping) {
     // A failure inside the clean-ups lands here again: skip them the second time.

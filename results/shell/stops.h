@@ -1,11 +1,31 @@
 // The orderly ways out of an operation: back to the main menu, or end of the program.
 #pragma once
+#include <string>
 
 // The one exception that crosses function boundaries: thrown by the routines that
 // never return to their caller (a refused retry of an open, F5, fix_prompt, automatic
 // rebuilds) and caught only at the main-menu return point. Unwinding closes the
 // streams of the abandoned operation.
 struct BackToMainMenu {};
+
+// A stop reached while stops throw (StopsThrow below).
+struct StopReached {
+  bool fatal = false;  // fatal_stop or abnormal_end; else fix_prompt
+  std::string file;    // the file fix_prompt would have opened
+};
+
+// The one seam of the stops, for tests and fuzz targets that run without a terminal or
+// an editor: while an object of this type lives, fix_prompt, fatal_stop and abnormal_end
+// throw StopReached instead of opening the editor, asking and ending the process. The
+// program itself never makes one, so its stops stay as they are.
+class StopsThrow {
+ public:
+  StopsThrow();
+  ~StopsThrow();
+  StopsThrow(const StopsThrow&) = delete;
+  StopsThrow& operator=(const StopsThrow&) = delete;
+};
+bool stops_throw();
 
 // Abandons the operation under way and returns to the main menu.
 [[noreturn]] void back_to_main_menu();

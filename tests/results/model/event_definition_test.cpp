@@ -323,6 +323,21 @@ TEST_F(EventDefinitionTest, OnTheTerminalTheReasonIsConfirmedBeforeTheEditorOpen
       << shown;
 }
 
+// Without a terminal or an editor (tests, fuzz targets) the fix prompt throws the file.
+TEST_F(EventDefinitionTest, WhileStopsThrowTheFixPromptThrowsTheFileWithoutTheEditor) {
+  write_race("S 0\nG 12.3456\n", kOneDivision);
+  StopsThrow seam;
+  try {
+    kihon_data();
+    ADD_FAILURE() << "kihon_data returned";
+  } catch (const StopReached& stop) {
+    EXPECT_FALSE(stop.fatal);
+    EXPECT_EQ(stop.file, "EKI.TXT");
+  }
+  EXPECT_EQ(editor_log(), "");
+  EXPECT_EQ(open_stream_count(), 0);
+}
+
 TEST_F(EventDefinitionTest, StoppingAtTheFixPromptEndsTheProgramWithCodeOne) {
   write_race("S 0\nG 12.3456\n", kOneDivision);
   console_->feed_keys({'1', 'Y'});

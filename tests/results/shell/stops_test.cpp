@@ -21,6 +21,27 @@ TEST(Stops, BackToMainMenuThrowsTheOneException) {
   EXPECT_THROW(back_to_main_menu(), BackToMainMenu);
 }
 
+// The seam for tests and fuzz targets: while a StopsThrow lives the ends of the program
+// throw instead of waiting and exiting; without one they are what they always were.
+TEST(Stops, WhileStopsThrowTheEndsThrowAndCloseTheStreams) {
+  ScratchDir dir;
+  EXPECT_FALSE(stops_throw());
+  {
+    StopsThrow seam;
+    EXPECT_TRUE(stops_throw());
+    Stream left_open = open_stream("x.txt", "w");
+    try {
+      abnormal_end("TEST");
+      ADD_FAILURE() << "abnormal_end returned";
+    } catch (const StopReached& stop) {
+      EXPECT_TRUE(stop.fatal);
+    }
+    EXPECT_FALSE(left_open.is_open());
+    EXPECT_THROW(fatal_stop(), StopReached);
+  }
+  EXPECT_FALSE(stops_throw());
+}
+
 TEST(StopsDeathTest, AbnormalEndWaitsForYAndExitsWithOne) {
   ScratchDir dir;
   // Every key but Y and y is ignored: the screen is dumped after the last key, so the
