@@ -3,10 +3,12 @@
 # settings and layout know only the standard library: they neither link Qt nor run moc, so a
 # Qt include there does not build. Printers and widgets appear only in printing and ui.
 find_package(Qt6 REQUIRED COMPONENTS Core Gui Widgets PrintSupport Test)
+# The print job hands its PDF to CUPS itself (job title, the queue's refusal).
+find_package(Cups REQUIRED)
 
 set(txp_qt_settings "")
 set(txp_qt_layout "")
-set(txp_qt_printing Qt6::Gui Qt6::PrintSupport)
+set(txp_qt_printing Qt6::Gui Qt6::PrintSupport Cups::Cups)
 set(txp_qt_ui Qt6::Widgets Qt6::PrintSupport)
 
 set(previous "")

@@ -4,6 +4,8 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QString>
+#include <QTemporaryDir>
+#include <cups/cups.h>
 #include <algorithm>
 #include <cstdlib>
 
@@ -79,22 +81,47 @@ int PrintPage(QPrinter& printer, QPainter& painter, SheetState& sheet, const Doc
   return 1;
 }
 
+// Hands a finished PDF to the CUPS queue as one job titled job_title; empty on success,
+// else the scheduler's reason (the queue refuses jobs, the scheduler does not answer).
+std::string SubmitToQueue(const std::string& printer_name, const std::string& pdf_file,
+                          const std::string& job_title, const PrintFormat& current) {
+  cups_option_t* options = nullptr;
+  int count = 0;
+  const QString media = PageLayoutFor(current).pageSize().key();
+  if (!media.isEmpty()) count = cupsAddOption("media", media.toUtf8().constData(), count, &options);
+  const int job = cupsPrintFile2(CUPS_HTTP_DEFAULT, printer_name.c_str(), pdf_file.c_str(), job_title.c_str(),
+                                 count, options);
+  cupsFreeOptions(count, options);
+  if (job > 0) return std::string();
+  const char* reason = cupsLastErrorString();
+  return reason && *reason ? reason : "CUPS did not take the job";
+}
+
 }  // namespace
 
 PrintOutcome PrintThread(const Document& doc, const PrintFormat& current, const PrintRequest& request,
-                         const PrintTarget& target, const std::string& document_name,
+                         const PrintTarget& target, const std::string& job_title,
                          const PrintJobHooks& hooks) {
-  QPrinter printer(QPrinter::HighResolution);
-  if (!target.pdf_file.empty()) {
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(QString::fromStdString(target.pdf_file));
-  } else {
+  auto fail = [&hooks](const std::string& reason) {
+    if (hooks.failure) hooks.failure(reason);
+    return PrintOutcome::Failed;
+  };
+  // A printer gets a PDF written beside the other temporary files and handed to CUPS as a
+  // whole, so that the job carries its title and a refusing queue is known, not guessed.
+  const bool to_queue = target.pdf_file.empty();
+  QTemporaryDir spool;
+  std::string pdf_file = target.pdf_file;
+  if (to_queue) {
     const QString name = QString::fromStdString(target.printer_name);
     if (name.isEmpty() || QPrinterInfo::printerInfo(name).isNull()) return PrintOutcome::NoDevice;
-    printer.setPrinterName(name);
-    if (!printer.isValid()) return PrintOutcome::NoDevice;
+    if (!spool.isValid()) return fail(spool.errorString().toStdString());
+    pdf_file = spool.filePath("job.pdf").toStdString();
   }
-  printer.setDocName(QString::fromStdString(document_name));
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(QString::fromStdString(pdf_file));
+  printer.setDocName(QString::fromStdString(job_title));
+  printer.setCreator("TXP");
   printer.setFullPage(false);
 
   auto aborted = [&hooks] { return hooks.user_abort && *hooks.user_abort; };
@@ -120,10 +147,15 @@ PrintOutcome PrintThread(const Document& doc, const PrintFormat& current, const 
       printer.abort();
       painter.end();
     }
-    return aborted() ? PrintOutcome::UserAborted : PrintOutcome::Failed;
+    if (aborted()) return PrintOutcome::UserAborted;
+    return fail("「" + pdf_file + "」を書き出せません");
   }
   // A job without a printable page sends nothing rather than a blank sheet.
-  if (painter.isActive() && !painter.end()) return PrintOutcome::Failed;
+  if (!painter.isActive()) return PrintOutcome::Printed;
+  if (!painter.end()) return fail("「" + pdf_file + "」を書き出せません");
+  if (!to_queue) return PrintOutcome::Printed;
+  const std::string refused = SubmitToQueue(target.printer_name, pdf_file, job_title, current);
+  if (!refused.empty()) return fail(target.printer_name + ": " + refused);
   return PrintOutcome::Printed;
 }
 

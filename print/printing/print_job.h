@@ -35,7 +35,8 @@ PrintRequest PrintRequestFromDialog(PrintRangeChoice choice, const std::string& 
 // True when at least one page of first..last (1-based) is not marked not to print.
 bool CheckPagesToPrint(const Document& doc, int first, int last);
 
-// Where the job goes: the named printer, or (tests, files) a PDF that Qt writes itself.
+// Where the job goes: the named printer, or a PDF file that Qt writes itself (txp --pdf, the
+// file menu, tests). A printer gets the same PDF, handed to CUPS as one job.
 struct PrintTarget {
   std::string printer_name;
   std::string pdf_file;  // when not empty, the printer name is ignored
@@ -47,6 +48,9 @@ struct PrintJobHooks {
   std::function<void(int index)> progress;              // page index being printed
   std::function<void()> pump;                           // handle waiting window events
   const bool* user_abort = nullptr;                     // set by 印刷中止
+  // Why the job failed, in the words of the system or the print scheduler (the queue
+  // refuses jobs, the scheduler does not answer, the file cannot be written).
+  std::function<void(const std::string& reason)> failure;
 };
 
 enum class PrintOutcome {
@@ -57,9 +61,9 @@ enum class PrintOutcome {
 };
 
 // Runs the job for pages request.first..request.last of doc, laid out with current.
-// document_name names the job (the document's path).
+// job_title names the job in the print queue (the report's name, else the document's path).
 PrintOutcome PrintThread(const Document& doc, const PrintFormat& current, const PrintRequest& request,
-                         const PrintTarget& target, const std::string& document_name,
+                         const PrintTarget& target, const std::string& job_title,
                          const PrintJobHooks& hooks = {});
 
 // Progress texts of dialog 103.

@@ -70,6 +70,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& tokens, const Forma
       result.format_index = index;
     } else if (IsOption(option, "h", "-help")) {
       ++result.help_requests;
+    } else if (option == "--pdf" || option == "--title") {
+      if (i + 1 >= tokens.size()) return refuse("オプション「" + option + "」の後に名前がありません.");
+      (option == "--pdf" ? result.pdf_file : result.title) = tokens[++i];
     } else {
       return refuse("オプション「" + option + "」が間違っています.");
     }

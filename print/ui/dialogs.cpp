@@ -29,6 +29,17 @@ W* Named(W* widget, const char* id) {
   return widget;
 }
 
+// An up-down control without a number of its own, as beside the page boxes: the box next to
+// it shows the number, so it is shown once.
+class UpDownControl : public QSpinBox {
+ public:
+  explicit UpDownControl(QWidget* parent) : QSpinBox(parent) {
+    lineEdit()->setVisible(false);
+    setButtonSymbols(QAbstractSpinBox::UpDownArrows);
+    setFixedWidth(20);
+  }
+};
+
 }  // namespace
 
 PrintDialog::PrintDialog(QWidget* parent, int page_count, int current_index, const std::string& printer_name)
@@ -49,11 +60,9 @@ PrintDialog::PrintDialog(QWidget* parent, int page_count, int current_index, con
   auto make_box = [&](const char* id, const char* spin_id, int value, const char* label, int row) {
     auto* edit = Named(new QLineEdit(QString::number(value), range_box), id);
     edit->setMaxLength(3);
-    auto* spin = Named(new QSpinBox(range_box), spin_id);
+    QSpinBox* spin = Named(new UpDownControl(range_box), spin_id);
     spin->setRange(1, std::max(1, page_count));
     spin->setValue(value);
-    spin->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
-    spin->setFixedWidth(40);
     connect(spin, &QSpinBox::valueChanged, edit, [edit](int v) { edit->setText(QString::number(v)); });
     edit->installEventFilter(this);
     auto* text = new QLabel(label, range_box);

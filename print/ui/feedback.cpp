@@ -14,11 +14,13 @@ namespace txp {
 
 namespace {
 bool g_headless = false;
+bool g_to_stderr = false;
 BeepHook g_beep;
 MessageHook g_message;
 }  // namespace
 
 bool Headless() { return g_headless; }
+void SetMessagesToStandardError(bool on) { g_to_stderr = on; }
 void SetHeadless(bool headless) { g_headless = headless; }
 
 void SetFeedbackHooks(BeepHook beep, MessageHook message) {
@@ -39,10 +41,8 @@ void ShowMessage(QWidget* parent, const std::string& text, const std::string& ca
     g_message(text, caption);
     return;
   }
-  if (g_headless) {
-    std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
-    return;
-  }
+  if (g_headless || g_to_stderr) std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
+  if (g_headless) return;
   QMessageBox box(parent);
   box.setWindowTitle(QString::fromStdString(caption));
   box.setText(QString::fromStdString(text));
@@ -62,10 +62,8 @@ void ShowNoticeDialog(QWidget* parent, const char* id, const std::string& captio
     g_message(text, caption);
     return;
   }
-  if (g_headless) {
-    std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
-    return;
-  }
+  if (g_headless || g_to_stderr) std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
+  if (g_headless) return;
   QDialog dialog(parent);
   dialog.setObjectName(id);
   dialog.setWindowTitle(QString::fromStdString(caption));

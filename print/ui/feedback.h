@@ -29,6 +29,10 @@ void ShowNoticeDialog(QWidget* parent, const char* id, const std::string& captio
 // without a display.
 std::unique_ptr<QDialog> ShowGatheringPrinterInfo(QWidget* parent);
 
+// When set (txp started to print or to write a PDF), every message also goes to standard
+// error, so that the program that started txp can show the organiser why it failed.
+void SetMessagesToStandardError(bool on);
+
 // True when no one can see the windows (set at start-up on the offscreen platform).
 bool Headless();
 void SetHeadless(bool headless);

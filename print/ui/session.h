@@ -25,6 +25,7 @@ struct TxpSession {
   int command_options = 0;      // kOptionPrint | kOptionQuit of the command line
   std::string help_file;        // txp.html beside the program
   PrintTarget print_target;     // empty printer name: the working format's printer
+  std::string job_title;        // the print job's name (--title); empty: the document path
 };
 
 // The printer names of the printer list (printing/printers.h) for the settings store.

@@ -25,6 +25,20 @@ bool WantsPrint(const std::vector<std::string>& tokens) {
   return false;
 }
 
+bool WantsPdf(const std::vector<std::string>& tokens) {
+  for (const std::string& t : tokens)
+    if (QString::fromStdString(t).toLower() == "--pdf") return true;
+  return false;
+}
+
+bool WantsHelp(const std::vector<std::string>& tokens) {
+  for (const std::string& t : tokens) {
+    const QString lowered = QString::fromStdString(t).toLower();
+    if (lowered == "-h" || lowered == "--help") return true;
+  }
+  return false;
+}
+
 namespace {
 
 void OpenHelp(const TxpSession& s) { QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(s.help_file))); }
@@ -32,7 +46,12 @@ void OpenHelp(const TxpSession& s) { QDesktopServices::openUrl(QUrl::fromLocalFi
 }  // namespace
 
 int RunTxp(const std::vector<std::string>& tokens, const std::filesystem::path& program_folder) {
-  if (EnumPrinterList() == 0) {
+  const bool to_pdf = WantsPdf(tokens);
+  // Whoever asked for a print or a PDF is a program waiting for the exit code: it gets the
+  // reason of a failure on standard error as well.
+  SetMessagesToStandardError(to_pdf || WantsPrint(tokens));
+  // A PDF needs no printer.
+  if (EnumPrinterList() == 0 && !to_pdf) {
     ShowNoticeDialog(nullptr, "119", "TXP", kNoPrinter, "終了");
     // A caller that asked for printing must not take this for success.
     return WantsPrint(tokens) ? 1 : 0;
@@ -50,7 +69,7 @@ int RunTxp(const std::vector<std::string>& tokens, const std::filesystem::path& 
   }
 
   TxpWin window(s);
-  window.show();
+  if (!to_pdf) window.show();
   std::unique_ptr<QDialog> gathering = ShowGatheringPrinterInfo(&window);
   for (PrintFormat& format : s.formats.formats) {
     SetMarginLimits(format);
@@ -59,7 +78,8 @@ int RunTxp(const std::vector<std::string>& tokens, const std::filesystem::path& 
   window.ApplyFormat(CurrentFormatIndex(s.formats));
 
   const CommandLine command = ParseCommandLine(tokens, s.formats);
-  for (int i = 0; i < command.help_requests; ++i) OpenHelp(s);
+  if (!Headless())
+    for (int i = 0; i < command.help_requests; ++i) OpenHelp(s);
   bool print_failed = false;
   if (!command.ok) {
     ShowMessage(&window, command.message);
@@ -67,10 +87,25 @@ int RunTxp(const std::vector<std::string>& tokens, const std::filesystem::path& 
     print_failed = WantsPrint(tokens);
   } else {
     s.command_options = command.options;
+    s.job_title = command.title;
     if (command.format_index >= 0) window.ApplyFormat(command.format_index);
     if (!command.path.empty()) {
       s.path = command.path;
       window.LoadDocument(true);
+    }
+    if (!command.pdf_file.empty()) {
+      // --pdf: every page that is not marked, as printing would send it; then the end.
+      gathering.reset();
+      if (!s.doc.loaded) {
+        if (command.path.empty()) ShowMessage(&window, "ファイル名が指定されていません.");
+        return 1;
+      }
+      s.print_target.pdf_file = command.pdf_file;
+      PrintRequest request;
+      request.first = 1;
+      request.last = static_cast<int>(s.doc.pages.size());
+      s.command_options = 0;  // no completion handling: the program ends here
+      return window.RunPrintJob(request) == PrintOutcome::Printed ? 0 : 1;
     }
     if (command.options & kOptionPrint) {
       PrintRequest request;

@@ -16,6 +16,10 @@ int RunTxp(const std::vector<std::string>& tokens, const std::filesystem::path& 
 // True when the tokens ask to print at once (-p in any of its forms).
 bool WantsPrint(const std::vector<std::string>& tokens);
 
+// True when the tokens ask for a PDF (--pdf), or for the help (-h, --help).
+bool WantsPdf(const std::vector<std::string>& tokens);
+bool WantsHelp(const std::vector<std::string>& tokens);
+
 // Shown on standard error when txp is started without -p where there is no display.
 inline constexpr const char* kNoDisplayMessage =
     "ウインドウを表示する画面がありません (DISPLAY も WAYLAND_DISPLAY もありません)。"

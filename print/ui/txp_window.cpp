@@ -14,6 +14,8 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPainter>
+#include <QPixmap>
 #include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
@@ -54,7 +56,28 @@ std::vector<std::string> EditorArguments(const std::string& command) {
   return args;
 }
 
+// A printer drawn in 16 x 16 pixels (paper tray, body, sheet coming out), for desktops
+// whose icon theme has no "document-print".
+QIcon DrawnPrinterIcon() {
+  QPixmap pixmap(16, 16);
+  pixmap.fill(Qt::transparent);
+  QPainter p(&pixmap);
+  p.setPen(QColor(0x40, 0x40, 0x40));
+  p.setBrush(Qt::white);
+  p.drawRect(4, 1, 7, 5);                     // the sheet waiting in the tray
+  p.setBrush(QColor(0x90, 0x90, 0x98));
+  p.drawRect(1, 6, 13, 6);                    // the body
+  p.setBrush(Qt::white);
+  p.drawRect(4, 10, 7, 5);                    // the printed sheet
+  p.setPen(QColor(0x30, 0xA0, 0x30));
+  p.drawPoint(12, 8);                         // the power lamp
+  p.end();
+  return QIcon(pixmap);
+}
+
 }  // namespace
+
+QIcon PrinterIcon() { return QIcon::fromTheme("document-print", DrawnPrinterIcon()); }
 
 std::string WindowTitleFor(const std::string& path) { return path + " - TXP"; }
 
@@ -122,6 +145,7 @@ void TxpWin::BuildMenu() {
   add(file, 40001, "開く(&O)...");
   add(file, 40037, "再読込(&R)");
   add(file, 40002, "印刷(&P)...");
+  add(file, kCommandSavePdf, "PDFに保存(&D)...");
   add(file, 40036, "ファイルの編集(&E)");
   add(file, 40023, "プリンタのプロパティ(&S)...");
   file->addSeparator();
@@ -163,11 +187,14 @@ void TxpWin::BuildToolbar() {
   bar->setIconSize(QSize(16, 16));
   addToolBar(bar);
   QStyle* st = style();
-  auto button = [&](int id, QStyle::StandardPixmap icon, const char* tip) {
+  auto button_with = [&](int id, const QIcon& icon, const char* tip) {
     QAction* a = actions_[id];
-    a->setIcon(st->standardIcon(icon));
+    a->setIcon(icon);
     a->setToolTip(tip);
     bar->addAction(a);
+  };
+  auto button = [&](int id, QStyle::StandardPixmap icon, const char* tip) {
+    button_with(id, st->standardIcon(icon), tip);
   };
   auto font_for = [](QWidget* w) {
     QFont f("IPAPGothic");
@@ -178,7 +205,7 @@ void TxpWin::BuildToolbar() {
   button(40001, QStyle::SP_DialogOpenButton, "開く");
   button(40036, QStyle::SP_FileDialogDetailedView, "ファイルの編集");
   bar->addSeparator();
-  button(40002, QStyle::SP_DialogSaveButton, "印刷");
+  button_with(40002, PrinterIcon(), "印刷");
   bar->addSeparator();
   button(40045, QStyle::SP_ArrowDown, "縮小表示");
   zoom_box_ = new QLineEdit(bar);
@@ -225,7 +252,7 @@ void TxpWin::FillFormatList() {
 }
 
 void TxpWin::SetDocumentCommandsEnabled(bool enabled) {
-  for (int id : {40036, 40037, 40002, 40025, 40026, 40034, 40027, 40028}) actions_[id]->setEnabled(enabled);
+  for (int id : {40036, 40037, 40002, kCommandSavePdf, 40025, 40026, 40034, 40027, 40028}) actions_[id]->setEnabled(enabled);
 }
 
 void TxpWin::RefreshStatus() {
@@ -411,6 +438,7 @@ void TxpWin::EditorTick() {
 }
 
 PrintOutcome TxpWin::RunPrintJob(const PrintRequest& request) {
+  std::string reason;
   PrintTarget target = s_.print_target;
   if (target.pdf_file.empty() && target.printer_name.empty()) target.printer_name = PrinterName(s_.working.printer);
   auto dialog = std::make_unique<ProgressDialog>(this, request.first, request.last);
@@ -423,12 +451,14 @@ PrintOutcome TxpWin::RunPrintJob(const PrintRequest& request) {
   hooks.progress = [&dialog](int index) { dialog->SetProgress(index); };
   hooks.pump = [] { QCoreApplication::processEvents(); };
   hooks.user_abort = dialog->abort_flag();
+  hooks.failure = [&reason](const std::string& why) { reason = why; };
   // The job pumps window events between pages, where an editor's end may reload the file or
   // a format change lay it out again: the job prints the pages as they were when it began.
   const Document pages = s_.doc;
   const PrintFormat format = s_.working;
   printing_ = true;
-  const PrintOutcome outcome = PrintThread(pages, format, request, target, s_.path, hooks);
+  const std::string title = s_.job_title.empty() ? s_.path : s_.job_title;
+  const PrintOutcome outcome = PrintThread(pages, format, request, target, title, hooks);
   printing_ = false;
   menuBar()->setEnabled(true);
   for (QToolBar* bar : findChildren<QToolBar*>()) bar->setEnabled(true);
@@ -442,7 +472,10 @@ PrintOutcome TxpWin::RunPrintJob(const PrintRequest& request) {
     if (s_.command_options & kOptionQuit) QMetaObject::invokeMethod(this, [this] { close(); }, Qt::QueuedConnection);
     return outcome;
   }
-  if (outcome == PrintOutcome::Failed) ShowNoticeDialog(this, "122", "TXP", kCouldNotPrint, "ｷｬﾝｾﾙ");
+  // The scheduler's or the system's reason follows the notice, so the organiser learns why.
+  if (outcome == PrintOutcome::Failed)
+    ShowNoticeDialog(this, "122", "TXP", reason.empty() ? kCouldNotPrint : std::string(kCouldNotPrint) + "\n" + reason,
+                     "ｷｬﾝｾﾙ");
   QMetaObject::invokeMethod(this, &TxpWin::PrintingFinished, Qt::QueuedConnection);
   return outcome;
 }
@@ -464,6 +497,30 @@ void TxpWin::PrintFromMenu() {
   RunPrintJob(request);
 }
 
+void TxpWin::SavePdfFromMenu() {
+  if (!s_.doc.loaded) return;
+  const QString suggested = QFileInfo(Q(s_.path)).completeBaseName() + ".pdf";
+  const QString file = QFileDialog::getSaveFileName(this, "PDFに保存", QFileInfo(Q(s_.path)).dir().filePath(suggested),
+                                                    "PDF (*.pdf)");
+  if (file.isEmpty()) return;
+  SavePdf(file.toStdString());
+}
+
+PrintOutcome TxpWin::SavePdf(const std::string& pdf_file) {
+  const PrintTarget saved = s_.print_target;
+  s_.print_target = PrintTarget{};
+  s_.print_target.pdf_file = pdf_file;
+  PrintRequest request;
+  request.first = 1;
+  request.last = static_cast<int>(s_.doc.pages.size());
+  const int options = s_.command_options;
+  s_.command_options = 0;  // saving a PDF never closes the window
+  const PrintOutcome outcome = RunPrintJob(request);
+  s_.command_options = options;
+  s_.print_target = saved;
+  return outcome;
+}
+
 void TxpWin::OpenDialog() {
   const QString file = QFileDialog::getOpenFileName(this, "ファイルを開く", Q(s_.options.CurDir), "全てのﾌｧｲﾙ (*)");
   if (file.isEmpty()) return;
@@ -483,6 +540,7 @@ void TxpWin::Command(int id) {
     case 40001: OpenDialog(); break;
     case 40037: if (s_.doc.loaded) LoadDocument(false); break;
     case 40002: PrintFromMenu(); break;
+    case kCommandSavePdf: SavePdfFromMenu(); break;
     case 40036: StartEditor(); break;
     case 40023: {
       PrintFormat& format = s_.formats.formats[static_cast<size_t>(CurrentFormatIndex(s_.formats))];

@@ -6,6 +6,7 @@
 
 #include <QMainWindow>
 #include <QProcess>
+#include <QIcon>
 #include <QTimer>
 #include <list>
 #include <map>
@@ -46,6 +47,8 @@ class TxpWin : public QMainWindow {
   std::string StartEditor();
   // The print job for a request, with the progress dialog; posts the completion.
   PrintOutcome RunPrintJob(const PrintRequest& request);
+  // Writes every unmarked page to a PDF, as printing would lay them out (the file menu).
+  PrintOutcome SavePdf(const std::string& pdf_file);
   // Menu command by id (menus, toolbar, the preview's pop-up).
   void Command(int id);
   void HandleKey(QKeyEvent* event);
@@ -72,6 +75,7 @@ class TxpWin : public QMainWindow {
   void SetDocumentCommandsEnabled(bool enabled);
   void OpenDialog();
   void PrintFromMenu();
+  void SavePdfFromMenu();
   void PrintingFinished();
   void EditorTick();
   void FillFormatList();
@@ -88,6 +92,12 @@ class TxpWin : public QMainWindow {
   PrintOutcome last_print_ = PrintOutcome::Printed;
   bool printing_ = false;  // a print job runs (pumping events between its pages)
 };
+
+// The file menu's "PDFに保存" (a command of this program's own, beside menu 102's).
+inline constexpr int kCommandSavePdf = 40046;
+
+// The toolbar's print button: the theme's printer, else one drawn here.
+QIcon PrinterIcon();
 
 // Window title for a document path: "%s - TXP".
 std::string WindowTitleFor(const std::string& path);

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 
@@ -12,6 +13,7 @@
 #include "results/shell/console.h"
 #include "results/shell/options.h"
 #include "results/shell/output_kind.h"
+#include "results/shell/print_fit.h"
 #include "results/shell/process.h"
 #include "results/shell/program_info.h"
 #include "results/shell/regexp.h"
@@ -104,6 +106,84 @@ void pause_for_notice() {
   }
 }
 
+// The reports by their print command key, for the print job's name in the queue.
+struct ReportName {
+  const char* key;
+  const char* name;
+};
+constexpr ReportName kReportNames[] = {
+    {"PRINTCMD62", "中継所別チェック・リスト"},
+    {"PRINTCMD63", "全中継所・全チーム チェック・リスト"},
+    {"PRINTCMD64", "チーム名・選手名チェック・リスト"},
+    {"PRINTCMD65", "疑問スピード・チェック"},
+    {"PRINTCMD66", "同タイム・チェック・リスト"},
+    {"PRINTCMD67", "中継所別チェック・リスト（部門名・チーム名付）"},
+    {"PRINTCMD68", "全中継所・全チーム（各中継所でタイム順）"},
+    {"PRINTCMD70", "ゴール速報"},
+    {"PRINTCMD71", "区間賞受賞者一覧表"},
+    {"PRINTCMD72", "団体賞一覧表"},
+    {"PRINTCMD73", "部門別成績一覧表"},
+    {"PRINTCMD74", "順位変遷表"},
+    {"PRINTCMD75", "区間順位表"},
+    {"PRINTCMD77", "中間成績一覧表"},
+    {"PRINTCMD78", "スピード・ランキング表"},
+    {"PRINTCMD94", "スピード：タイム換算表"},
+    {"PRINTCMD95", "部門別チーム数一覧表"},
+};
+
+// Puts the fitting format commands in front of the report in the temporary file, so the
+// print program's default page holds its widest line. False (and the file as it was) when
+// the file cannot be read or written.
+bool fit_report_to_page(const std::string& file) {
+  const std::string name = os_file_name(file);
+  std::string text;
+  {
+    std::FILE* in = std::fopen(name.c_str(), "rb");
+    if (in == nullptr) return false;
+    char buffer[8192];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, in)) > 0;) text.append(buffer, n);
+    const bool read_ok = std::ferror(in) == 0;
+    std::fclose(in);
+    if (!read_ok) return false;
+  }
+  const std::string fitted = with_fitting_commands(text);
+  if (fitted.size() == text.size()) return true;
+  std::FILE* out = std::fopen(name.c_str(), "wb");
+  if (out == nullptr) return false;
+  const bool written = std::fwrite(fitted.data(), 1, fitted.size(), out) == fitted.size();
+  return std::fclose(out) == 0 && written;
+}
+
+// The command line as it ran, for the organiser to read (and to try by hand).
+std::string command_text(const std::string& program, const std::vector<std::string>& args) {
+  std::string text = program;
+  for (const std::string& a : args) {
+    const bool quote = a.empty() || a.find_first_of(" \t'\"") != std::string::npos;
+    text += quote ? " '" + a + "'" : " " + a;
+  }
+  return text;
+}
+
+// The last lines of what the print command wrote on its standard error, as CP932, at most
+// max_lines of them, without the blank ones.
+std::string last_lines(const std::string& utf8, int max_lines) {
+  std::vector<std::string> lines;
+  std::string line;
+  for (char c : utf8 + "\n") {
+    if (c == '\n') {
+      while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+      if (!line.empty()) lines.push_back(line);
+      line.clear();
+    } else {
+      line.push_back(c);
+    }
+  }
+  std::string out;
+  const std::size_t first = lines.size() > static_cast<std::size_t>(max_lines) ? lines.size() - max_lines : 0;
+  for (std::size_t i = first; i < lines.size(); ++i) out += utf8_to_cp932(lines[i]) + "\n";
+  return out;
+}
+
 // Starts the print command on the temporary file and reports how it went.
 void hand_to_print_command(const char* key) {
   OutputChannel& ch = output_channel();
@@ -124,7 +204,15 @@ void hand_to_print_command(const char* key) {
     wait_confirm();
     return;
   }
+  // The organiser's own print command decides the page; the default one gets a page that
+  // holds the report's widest line.
+  if (!option) fit_report_to_page(ch.temp_name);
   std::vector<std::string> args = cmd.args;
+  // The print program names the job after the report, not after the temporary file.
+  if (cmd.is_print_program) {
+    args.push_back("--title");
+    args.push_back(print_job_title(key));
+  }
   args.push_back(ch.temp_name);
   // The command runs as named: a bare name that is a file of the working folder is that
   // file (a print script beside the race files); other bare names are looked up along
@@ -133,16 +221,33 @@ void hand_to_print_command(const char* key) {
                                       file_exists(cmd.program) && !is_folder(cmd.program)
                                   ? "./" + cmd.program
                                   : cmd.program;
-  const ProcessResult result = run_program(program, args);
+  std::string said;
+  const ProcessResult result = run_program_capturing_errors(program, args, said);
   if (result.started() && result.exit_code == 0) {
     con_print("\n%s\nで印刷します", cmd.program.c_str());
     pause_for_notice();
-  } else {
-    con_print("\n印刷に失敗しました(3)");
-    con_print("\n%s\nを起動できないことが原因です", cmd.program.c_str());
-    con_print("\n%s を確認してください\n", kOptionFileName);
-    wait_confirm();
+    return;
   }
+  con_print("\n印刷に失敗しました(3)");
+  if (!result.started()) {
+    con_print("\n%s\nを起動できないことが原因です", cmd.program.c_str());
+    con_print("\n%s\n", error_text(result.start_error).c_str());
+  } else {
+    con_print("\n実行したコマンド:\n%s", command_text(cmd.program, args).c_str());
+    if (result.exit_code < 0) {
+      con_print("\nが途中で止まりました");
+    } else {
+      con_print("\nが終了コード %d で終わりました", result.exit_code);
+    }
+    const std::string message = last_lines(said, 6);
+    con_print("\nそのメッセージ:\n%s", message.empty() ? "（なし）\n" : message.c_str());
+  }
+  if (option) {
+    con_print("%s を確認してください（%s の行）\n", kOptionFileName, key);
+  } else {
+    con_print("プリンタの電源・用紙と、プリンタの一覧（lpstat -p）を確認してください\n");
+  }
+  wait_confirm();
 }
 
 // Copies the temporary file's text to the clipboard and reports how it went.
@@ -286,6 +391,13 @@ void closefpout_and_callprt(const char* key) {
       break;
     }
   }
+}
+
+std::string print_job_title(const char* key) {
+  std::string name = "印刷";
+  for (const ReportName& report : kReportNames)
+    if (std::strcmp(report.key, key) == 0) name = report.name;
+  return name + "　" + event_title();
 }
 
 std::string print_program_path() {

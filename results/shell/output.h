@@ -64,6 +64,10 @@ void write_field_separator();
 // reason are shown, the previous file stays, and the program returns to the main menu.
 void closefpout_and_callprt(const char* key);
 
+// The name of a report's print job (its print command key): the report's name and the
+// event's, as the print queue lists it.
+std::string print_job_title(const char* key);
+
 // The print program: program_folder + "txp/txp".
 std::string print_program_path();
 // Looks for the print program elsewhere (tests); an empty path restores the normal place.

@@ -176,6 +176,46 @@ ProcessResult run_program(const std::string& program, const std::vector<std::str
   return result;
 }
 
+ProcessResult run_program_capturing_errors(const std::string& program,
+                                           const std::vector<std::string>& args,
+                                           std::string& error_output) {
+  error_output.clear();
+  // An unnamed file rather than a pipe: the program can write as much as it likes without
+  // waiting for a reader.
+  const char* tmp = std::getenv("TMPDIR");
+  std::string pattern = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/hakobu32-err-XXXXXX";
+  const int fd = ::mkstemp(pattern.data());
+  if (fd < 0) return run_program(program, args, true);
+  ::unlink(pattern.c_str());
+  std::vector<std::string> argv = os_argv(program, args);
+  std::vector<char*> c_args = c_argv(argv);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, fd, 2);
+  ProcessResult result;
+  {
+    ConsoleSuspension suspension;
+    pid_t pid = 0;
+    const int rc = ::posix_spawnp(&pid, c_args[0], &actions, nullptr, c_args.data(), environ);
+    if (rc != 0) {
+      result.start_error = rc;
+    } else {
+      result.exit_code = wait_for(pid);
+    }
+  }
+  posix_spawn_file_actions_destroy(&actions);
+  constexpr off_t kKeep = 8192;
+  const off_t size = ::lseek(fd, 0, SEEK_END);
+  if (size > 0) {
+    const off_t from = size > kKeep ? size - kKeep : 0;
+    error_output.resize(static_cast<std::size_t>(size - from));
+    const ssize_t got = ::pread(fd, error_output.data(), error_output.size(), from);
+    error_output.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+  }
+  ::close(fd);
+  return result;
+}
+
 int start_detached(const std::string& program, const std::vector<std::string>& args) {
   std::vector<std::string> argv = os_argv(program, args);
   std::vector<char*> c_args = c_argv(argv);

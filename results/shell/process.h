@@ -16,6 +16,12 @@ struct ProcessResult {
 // With uses_terminal the console is suspended while it runs and restored afterwards.
 ProcessResult run_program(const std::string& program, const std::vector<std::string>& args,
                           bool uses_terminal = true);
+// Like run_program (the console suspended while it runs), with the program's standard
+// error caught instead of written over the screen: error_output gets it as the program
+// wrote it (UTF-8 from programs of this system), at most its last 8 KB.
+ProcessResult run_program_capturing_errors(const std::string& program,
+                                           const std::vector<std::string>& args,
+                                           std::string& error_output);
 // Starts program with args in its own session, not waited for; its standard streams go
 // to /dev/null. Returns the errno of a failed start, 0 on success.
 int start_detached(const std::string& program, const std::vector<std::string>& args);

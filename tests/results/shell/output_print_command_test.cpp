@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "output_test_fixture.h"
+#include "results/shell/console.h"
 #include "results/shell/output.h"
 #include "results/shell/output_kind.h"
 #include "results/shell/program_info.h"
@@ -100,11 +101,14 @@ class PrintHandOff : public OutputTest {
 TEST_F(PrintHandOff, DefaultCommandPrintsAndQuitsOnTheTemporaryFile) {
   print_report();
   const Args args = recorded_args();
-  ASSERT_EQ(args.size(), 4u) << screen();
+  ASSERT_EQ(args.size(), 6u) << screen();
   EXPECT_EQ(args[0], RECORD_ARGS_PROGRAM);
   EXPECT_EQ(args[1], "-p");
   EXPECT_EQ(args[2], "-q");
-  EXPECT_EQ(std::filesystem::path(args[3]).parent_path(), tmp_);
+  // The job is named after the report and the event (UTF-8 on the command line).
+  EXPECT_EQ(args[3], "--title");
+  EXPECT_EQ(args[4], u8s(u8"部門別成績一覧表　？？？？駅伝大会"));
+  EXPECT_EQ(std::filesystem::path(args[5]).parent_path(), tmp_);
   // The report as written: CP932, CR LF line ends, the form feed between the pages.
   EXPECT_EQ(recorded_data(), test_support::to_cp932(u8s(u8"成績一覧\r\n\f2 page\r\n")));
   EXPECT_TRUE(shows(u8"で印刷します")) << screen();
@@ -124,11 +128,12 @@ TEST_F(PrintHandOff, ShortNameRunsThePrintProgramNotOneAlongThePath) {
     std::filesystem::remove(record_file_);
     print_report();
     const Args args = recorded_args();
-    ASSERT_EQ(args.size(), 4u) << screen();
+    ASSERT_EQ(args.size(), 6u) << screen();
     EXPECT_EQ(args[0], RECORD_ARGS_PROGRAM);
     EXPECT_EQ(args[1], "-s");
     EXPECT_EQ(args[2], u8s(u8"速報"));  // UTF-8 on the command line
-    EXPECT_EQ(std::filesystem::path(args[3]).parent_path(), tmp_);
+    EXPECT_EQ(args[3], "--title");
+    EXPECT_EQ(std::filesystem::path(args[5]).parent_path(), tmp_);
     expect_no_temp_file_left();
   }
 }
@@ -175,7 +180,7 @@ TEST_F(PrintHandOff, CommandOfAnotherReportIsNotUsed) {
   write_options("PRINTCMD7=/nowhere/else\nPRINTCMD94=/nowhere/either\n");
   print_report();
   const Args args = recorded_args();
-  ASSERT_EQ(args.size(), 4u) << screen();
+  ASSERT_EQ(args.size(), 6u) << screen();
   EXPECT_EQ(args[1], "-p");
 }
 
@@ -186,12 +191,74 @@ TEST_F(PrintHandOff, NonZeroExitShowsMessageThreeAndWaitsForY) {
   print_report();
   EXPECT_EQ(recorded_args().size(), 2u);  // it did run
   EXPECT_TRUE(shows(u8"印刷に失敗しました(3)")) << screen();
-  EXPECT_TRUE(shows(u8"を起動できないことが原因です"));
-  EXPECT_TRUE(shows(u8"OPTION.TXT を確認してください"));
+  // It started, so the screen says how it ended rather than that it could not start.
+  EXPECT_FALSE(shows(u8"を起動できないことが原因です"));
+  EXPECT_TRUE(shows(u8"が終了コード 3 で終わりました")) << screen();
+  EXPECT_TRUE(shows(u8"OPTION.TXT を確認してください（PRINTCMD73 の行）"));
   EXPECT_TRUE(shows(u8"上のメッセージを確認したら Y を入力[Y]")) << screen();
   EXPECT_EQ(con_->keys_left(), 0u);
   EXPECT_EQ(con_->beep_count(), 1);  // the refused "n"
   expect_no_temp_file_left();
+}
+
+TEST_F(PrintHandOff, FailingPrintProgramShowsItsOwnMessageAndTheCommand) {
+  // The print program refuses an unknown format and says why on its standard error.
+  struct Case {
+    const char* label;
+    const char8_t* options;
+    const char8_t* said;
+    const char8_t* advice;
+  } cases[] = {
+      {"unknown format name", u8"PRINTCMD73=txp -p -q -s 成績一覧\n",
+       u8"TXP: 書式名「成績一覧」はありません.\n", u8"OPTION.TXT を確認してください（PRINTCMD73 の行）"},
+      {"queue refuses the job", u8"",
+       u8"QStandardPaths: noise\nTXP: 印刷できませんでした。\nPDF: Destination \"PDF\" is not accepting jobs.\n",
+       u8"プリンタの一覧（lpstat -p）を確認してください"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    write_options(u8s(c.options));
+    ScopedEnv exit_code("RECORD_ARGS_EXIT", "1");
+    ScopedEnv said("RECORD_ARGS_STDERR", u8s(c.said).c_str());
+    clear_screen();
+    con_->feed_key('Y');
+    print_report();
+    EXPECT_TRUE(shows(u8"印刷に失敗しました(3)")) << screen();
+    EXPECT_TRUE(shows(u8"実行したコマンド:")) << screen();
+    EXPECT_TRUE(shows(u8"が終了コード 1 で終わりました")) << screen();
+    // Its last line as it said it, on the screen and not after the program ends.
+    std::string last = u8s(c.said);
+    last.pop_back();
+    last = last.substr(last.rfind('\n') + 1);
+    EXPECT_TRUE(screen().find(last) != std::string::npos) << screen();
+    EXPECT_TRUE(shows(c.advice)) << screen();
+    EXPECT_FALSE(shows(u8"で印刷します"));
+    EXPECT_EQ(con_->keys_left(), 0u);
+    expect_no_temp_file_left();
+  }
+}
+
+TEST_F(PrintHandOff, WideReportGetsAPageThatHoldsItsLines) {
+  struct Case {
+    const char* label;
+    const char* options;
+    int columns;
+    std::string expected_front;  // what the print program gets before the report
+  } cases[] = {
+      {"fits the default page", "", 79, ""},
+      {"wider: more columns, smaller font", "", 120, "\f-W121 -FP7\r\n"},
+      {"much wider: landscape", "", 150, "\f-W151 -FP9 -DY\r\n"},
+      {"the organiser's own command decides", "PRINTCMD73=txp -p -q\n", 150, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    write_options(c.options);
+    Stream& out = open_fpout();
+    const std::string line(static_cast<std::size_t>(c.columns), 'x');
+    out.write_text(line + "\n");
+    closefpout_and_callprt("PRINTCMD73");
+    EXPECT_EQ(recorded_data(), c.expected_front + line + "\r\n") << screen();
+  }
 }
 
 TEST_F(PrintHandOff, CommandThatCannotStartShowsMessageThree) {
@@ -199,6 +266,8 @@ TEST_F(PrintHandOff, CommandThatCannotStartShowsMessageThree) {
   con_->feed_key('y');
   print_report();
   EXPECT_TRUE(shows(u8"印刷に失敗しました(3)")) << screen();
+  EXPECT_TRUE(shows(u8"を起動できないことが原因です")) << screen();
+  EXPECT_TRUE(shows(u8"No such file or directory")) << screen();
   EXPECT_EQ(con_->keys_left(), 0u);
   expect_no_temp_file_left();
 }

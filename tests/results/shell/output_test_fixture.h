@@ -78,7 +78,8 @@ class OutputTest : public ::testing::Test {
         wayland_("WAYLAND_DISPLAY", nullptr),
         record_file_(race_.file("recorded-args")),
         record_env_("RECORD_ARGS_FILE", record_file_.c_str()),
-        exit_env_("RECORD_ARGS_EXIT", nullptr) {
+        exit_env_("RECORD_ARGS_EXIT", nullptr),
+        stderr_env_("RECORD_ARGS_STDERR", nullptr) {
     OutputChannel& ch = output_channel();
     ch.delimiter = 0;
     ch.file_mode = '0';
@@ -109,12 +110,14 @@ class OutputTest : public ::testing::Test {
   std::vector<std::string> recorded_args() const {
     return split_args(test_support::read_bytes(record_file_));
   }
-  // The default print command ran: the print program with -p, -q and the file.
+  // The default print command ran: the print program with -p, -q, the job's name after
+  // --title and the file.
   void expect_print_program_ran() {
     const auto args = recorded_args();
-    ASSERT_EQ(args.size(), 4u) << screen();
+    ASSERT_EQ(args.size(), 6u) << screen();
     EXPECT_EQ(args[1], "-p");
     EXPECT_EQ(args[2], "-q");
+    EXPECT_EQ(args[3], "--title");
   }
   // What the recording program found in the file it was handed.
   std::string recorded_data() const { return test_support::read_bytes(record_file_ + ".data"); }
@@ -132,6 +135,7 @@ class OutputTest : public ::testing::Test {
   std::string record_file_;
   ScopedEnv record_env_;
   ScopedEnv exit_env_;
+  ScopedEnv stderr_env_;
   ScopedVirtualConsole con_;
 };
 

@@ -2,7 +2,8 @@
 // with (argv[0] included) to the file named by RECORD_ARGS_FILE, each argument followed by
 // a NUL byte so that blanks and quotes inside an argument stay visible, and a copy of the
 // last argument's file contents to RECORD_ARGS_FILE + ".data" (the report it was handed).
-// Ends with the exit code given in RECORD_ARGS_EXIT (default 0).
+// Writes RECORD_ARGS_STDERR (when set) on its standard error, as a failing print program
+// explains itself, and ends with the exit code given in RECORD_ARGS_EXIT (default 0).
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -27,6 +28,7 @@ int main(int argc, char** argv) {
       if (data) std::fclose(data);
     }
   }
+  if (const char* said = std::getenv("RECORD_ARGS_STDERR")) std::fputs(said, stderr);
   const char* code = std::getenv("RECORD_ARGS_EXIT");
   return code ? std::atoi(code) : 0;
 }
