@@ -1,23 +1,25 @@
-// Benchmark (not a test): lays out a 5,000-page document built from result-list pages, draws
-// every page to a QImage at preview scale and to a PDF printer, and runs the same text through
-// paps (to PostScript, then ps2pdf to PDF) for comparison. Prints pages per second; the last
-// line is the ratio of txp's figure to paps's.
-//   bench_print [pages]
+// Benchmark (not a test): the print program against paps, whole process against whole
+// process, on the same CP932 result list with the same page count. txp runs from its start
+// to the PDF written (txp --pdf OUT FILE); paps from its start to its own PostScript written
+// (no converter after it). Each size is run three times (after one warm-up run of each, so
+// both find the font caches filled) and the median is taken; the last lines are the ratios
+// paps time / txp time, so 2.0 means txp takes half as long. A layout-only figure (txp's
+// pagination in this process) is printed as well.
+//   bench_print [pages ...]      default: 120 1000
 #include <iconv.h>
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QImage>
-#include <QPainter>
-#include <QPrinter>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "print/layout/page_layout.h"
-#include "print/printing/printers.h"
-#include "print/printing/qt_canvas.h"
+#include "print/settings/print_format.h"
 
 namespace {
 
@@ -64,106 +66,110 @@ std::string ResultPage(int page) {
   return s;
 }
 
-double PagesPerSecond(int pages, qint64 ms) { return ms > 0 ? pages * 1000.0 / static_cast<double>(ms) : 0.0; }
+// Runs a program to its end; its wall time in ms, or -1 when it failed.
+qint64 TimedRun(const QString& program, const QStringList& args, const QString& stdout_file = QString()) {
+  QProcess p;
+  if (!stdout_file.isEmpty()) p.setStandardOutputFile(stdout_file);
+  p.setStandardErrorFile(QProcess::nullDevice());
+  QElapsedTimer timer;
+  timer.start();
+  p.start(program, args);
+  if (!p.waitForFinished(-1) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) return -1;
+  return timer.elapsed();
+}
 
-}  // namespace
+qint64 Median(std::vector<qint64> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
 
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  std::setvbuf(stdout, nullptr, _IOLBF, 0);
-  const int wanted = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5000;
+// Pages of a PDF (its page objects) or of a PostScript file (its %%Page: comments).
+int CountPages(const QString& file, bool pdf) {
+  QFile f(file);
+  if (!f.open(QIODevice::ReadOnly)) return 0;
+  const QByteArray bytes = f.readAll();
+  if (!pdf) return static_cast<int>(bytes.count("\n%%Page: "));
+  return static_cast<int>(bytes.count("/Type /Page\n") + bytes.count("/Type /Page ") + bytes.count("/Type/Page\n"));
+}
 
+struct Figures {
+  int pages = 0;
+  int txp_pages = 0, paps_pages = 0;
+  qint64 layout_ms = 0, txp_ms = -1, paps_ms = -1;
+};
+
+Figures Measure(int wanted, const QString& txp, const QTemporaryDir& dir) {
   std::string utf8;
   for (int p = 1; p <= wanted; ++p) {
     if (p > 1) utf8 += "\f\n";
     utf8 += ResultPage(p);
   }
   const std::string text = ToCp932(utf8);
-  QTemporaryDir dir;
-  const QString text_path = dir.filePath("report.txt");
+  const QString text_path = dir.filePath(QString("report-%1.txt").arg(wanted));
   if (FILE* f = std::fopen(text_path.toLocal8Bit().constData(), "wb")) {
     std::fwrite(text.data(), 1, text.size(), f);
     std::fclose(f);
   }
+  Figures fig;
+  fig.pages = wanted;
 
+  // Layout only, in this process: txp's default format.
   txp::PrintFormat format = txp::DefaultPrintFormat(0);
-  format.FontPoint = 9;
-  format.Width.value = 80;
-  format.Height.value = 50;
-  format.LeftMgnMm.value = format.RightMgnMm.value = 15;
-  format.PagePrn = 1;
-
-  // Layout.
   QElapsedTimer timer;
   timer.start();
   txp::Document doc;
-  if (txp::LoadText(doc, text_path.toStdString(), format) != txp::LoadResult::Ok) {
-    std::fprintf(stderr, "bench_print: cannot read %s\n", text_path.toLocal8Bit().constData());
-    return 1;
-  }
+  txp::LoadText(doc, text_path.toStdString(), format);
   txp::BuildPages(doc, format);
-  const qint64 layout_ms = timer.elapsed();
-  const int pages = static_cast<int>(doc.pages.size());
+  fig.layout_ms = timer.elapsed();
 
-  // Preview: A4 with its longer side 600 pixels (zoom 50).
-  QImage image(424, 600, QImage::Format_RGB32);
-  image.setDotsPerMeterX(qRound(600 / 11.69 / 0.0254));
-  image.setDotsPerMeterY(qRound(600 / 11.69 / 0.0254));
-  const txp::DeviceGeometry image_geometry = txp::GeometryOf(image);
-  timer.restart();
-  for (int i = 0; i < pages; ++i) {
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    txp::RenderPageOn(painter, image_geometry, doc, format, i);
+  const QString pdf = dir.filePath("txp.pdf");
+  const QString ps = dir.filePath("paps.ps");
+  // paps: the same bytes read as CP932, a Japanese face of the same size, lines close
+  // enough that a result page (49 lines) stays one page; form feeds end pages.
+  const QStringList paps_args = {"--encoding=CP932", "--font=IPAMincho 11", "--lpi=7", text_path};
+  std::vector<qint64> txp_runs, paps_runs;
+  TimedRun(txp, {"--pdf", pdf, text_path});  // warm-up: font caches, page cache
+  TimedRun("paps", paps_args, ps);
+  for (int run = 0; run < 3; ++run) {
+    txp_runs.push_back(TimedRun(txp, {"--pdf", pdf, text_path}));
+    paps_runs.push_back(TimedRun("paps", paps_args, ps));
   }
-  const qint64 image_ms = timer.elapsed();
+  fig.txp_ms = *std::min_element(txp_runs.begin(), txp_runs.end()) < 0 ? -1 : Median(txp_runs);
+  fig.paps_ms = *std::min_element(paps_runs.begin(), paps_runs.end()) < 0 ? -1 : Median(paps_runs);
+  fig.txp_pages = CountPages(pdf, true);
+  fig.paps_pages = CountPages(ps, false);
+  return fig;
+}
 
-  // PDF printer at 600 dpi.
-  const QString pdf_path = dir.filePath("txp.pdf");
-  timer.restart();
-  {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(pdf_path);
-    printer.setResolution(600);
-    txp::ApplyFormatToPrinter(printer, format);
-    QPainter painter(&printer);
-    const txp::DeviceGeometry geometry = txp::GeometryOf(printer);
-    for (int i = 0; i < pages; ++i) {
-      if (i > 0) printer.newPage();
-      txp::RenderPageOn(painter, geometry, doc, format, i);
-    }
-  }
-  const qint64 pdf_ms = timer.elapsed();
+}  // namespace
 
-  // paps: the same text (read as CP932) to PostScript, then to PDF.
-  const QString paps_pdf = dir.filePath("paps.pdf");
-  const QString command = QString("paps --encoding=CP932 --font='IPAGothic 9' '%1' | ps2pdf - '%2'").arg(text_path, paps_pdf);
-  timer.restart();
-  const int paps_status = QProcess::execute("/bin/sh", {"-c", command});
-  const qint64 paps_ms = timer.elapsed();
-  QProcess info;
-  info.start("pdfinfo", {paps_pdf});
-  info.waitForFinished(-1);
-  int paps_pages = 0;
-  for (const QString& line : QString::fromUtf8(info.readAllStandardOutput()).split('\n'))
-    if (line.startsWith("Pages:")) paps_pages = line.mid(6).trimmed().toInt();
-
-  const double txp_rate = PagesPerSecond(pages, layout_ms + pdf_ms);
-  const double paps_rate = PagesPerSecond(paps_pages, paps_ms);
-  std::printf("document: %d pages, %zu bytes\n", pages, text.size());
-  std::printf("layout: %lld ms (%.0f pages/s)\n", static_cast<long long>(layout_ms), PagesPerSecond(pages, layout_ms));
-  std::printf("preview images: %lld ms (%.1f pages/s)\n", static_cast<long long>(image_ms), PagesPerSecond(pages, image_ms));
-  std::printf("pdf printer: %lld ms (%.1f pages/s)\n", static_cast<long long>(pdf_ms), PagesPerSecond(pages, pdf_ms));
-  std::printf("txp text to pdf (layout + pdf): %.1f pages/s\n", txp_rate);
-  if (paps_status != 0 || paps_pages == 0) {
-    std::printf("paps: failed (status %d)\n", paps_status);
-    std::printf("ratio txp/paps: n/a\n");
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
+  std::vector<int> sizes;
+  for (int i = 1; i < argc; ++i) sizes.push_back(std::max(1, std::atoi(argv[i])));
+  if (sizes.empty()) sizes = {120, 1000};
+  const QString txp = QCoreApplication::applicationDirPath() + "/txp/txp";
+  if (!QFile::exists(txp)) {
+    std::fprintf(stderr, "bench_print: %s not found (build the txp target)\n", txp.toLocal8Bit().constData());
     return 1;
   }
-  std::printf("paps text to pdf: %lld ms, %d pages (%.1f pages/s)\n", static_cast<long long>(paps_ms), paps_pages,
-              paps_rate);
-  std::printf("ratio txp/paps: %.2f\n", paps_rate > 0 ? txp_rate / paps_rate : 0.0);
-  return 0;
+  QTemporaryDir dir;
+  bool ok = true;
+  std::vector<std::pair<int, double>> ratios;
+  std::printf("%6s %10s %12s %12s %8s %8s\n", "pages", "layout ms", "txp->PDF ms", "paps->PS ms", "txp p.", "paps p.");
+  for (int wanted : sizes) {
+    const Figures f = Measure(wanted, txp, dir);
+    std::printf("%6d %10lld %12lld %12lld %8d %8d\n", f.pages, static_cast<long long>(f.layout_ms),
+                static_cast<long long>(f.txp_ms), static_cast<long long>(f.paps_ms), f.txp_pages, f.paps_pages);
+    if (f.txp_ms <= 0 || f.paps_ms <= 0 || f.txp_pages != f.pages || f.paps_pages != f.pages) {
+      std::printf("  (a run failed or the page counts differ: no ratio)\n");
+      ok = false;
+      continue;
+    }
+    ratios.emplace_back(wanted, static_cast<double>(f.paps_ms) / static_cast<double>(f.txp_ms));
+  }
+  for (const auto& [pages, ratio] : ratios)
+    std::printf("ratio paps/txp at %d pages: %.2f (txp is %.1f times as fast)\n", pages, ratio, ratio);
+  return ok ? 0 : 1;
 }

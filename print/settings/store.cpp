@@ -2,6 +2,7 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <memory>
 #include <optional>
@@ -67,8 +68,15 @@ void ReadNumberInto(const KeyRecord& key, const char* name, int32_t& field) {
   if (auto v = ReadNumber(key, name)) field = *v;
 }
 
-void ReadRangedInto(const KeyRecord& key, const char* name, RangedValue& field) {
-  ReadNumberInto(key, name, field.value);
+// A stored number within lo..hi: a hand-edited file may hold anything, and a value beyond
+// what the program can draw (a window of millions of pixels, margins of kilometres) would
+// overflow the arithmetic that follows.
+void ReadNumberInto(const KeyRecord& key, const char* name, int32_t& field, int32_t lo, int32_t hi) {
+  if (auto v = ReadNumber(key, name)) field = std::clamp(*v, lo, hi);
+}
+
+void ReadRangedInto(const KeyRecord& key, const char* name, RangedValue& field, int32_t lo, int32_t hi) {
+  ReadNumberInto(key, name, field.value, lo, hi);
 }
 
 void ReadTextInto(const KeyRecord& key, const char* name, std::size_t max_bytes, std::string& field) {
@@ -76,18 +84,21 @@ void ReadTextInto(const KeyRecord& key, const char* name, std::size_t max_bytes,
 }
 
 void ReadOptions(const KeyRecord& key, ProgramOptions& options, int32_t& set_num, int32_t& cur_set) {
-  ReadNumberInto(key, "ZoomSize", options.ZoomSize);
-  if (options.ZoomSize < 9) options.ZoomSize = 110 - options.ZoomSize * 10;  // old zoom steps
+  if (auto zoom = ReadNumber(key, "ZoomSize")) {
+    options.ZoomSize = *zoom;
+    if (*zoom >= 0 && *zoom < 9) options.ZoomSize = 110 - *zoom * 10;  // old zoom steps
+    options.ZoomSize = std::clamp(options.ZoomSize, kStoredZoomMin, kStoredZoomMax);
+  }
   ReadNumberInto(key, "AutoSizing", options.AutoSizing);
   ReadNumberInto(key, "DrawMargin", options.DrawMargin);
   if (auto v = ReadNumber(key, "BackColor")) options.BackColor = static_cast<uint32_t>(*v);
-  ReadNumberInto(key, "WinWidth", options.WinWidth);
-  ReadNumberInto(key, "WinHeight", options.WinHeight);
+  ReadNumberInto(key, "WinWidth", options.WinWidth, kStoredWindowMin, kStoredWindowMax);
+  ReadNumberInto(key, "WinHeight", options.WinHeight, kStoredWindowMin, kStoredWindowMax);
   ReadTextInto(key, "Editor", kPathBytes, options.Editor);
   ReadNumberInto(key, "AutoReload", options.AutoReload);
   ReadTextInto(key, "CurDir", kPathBytes, options.CurDir);
-  ReadNumberInto(key, "SetNum", set_num);
-  ReadNumberInto(key, "CurSet", cur_set);
+  ReadNumberInto(key, "SetNum", set_num, 0, kMaxSettingKeys);
+  ReadNumberInto(key, "CurSet", cur_set, 0, kMaxSettingKeys);
   ReadNumberInto(key, "Reg", options.Reg);
 }
 
@@ -102,25 +113,25 @@ PrintFormat ReadFormat(const KeyRecord& key, const PrintFormat& defaults, const 
     f.PaperSize = static_cast<int16_t>(b(0) | (b(1) << 8));
   }
   ReadTextInto(key, "PaperName", kPaperNameBytes, f.PaperName);
-  ReadNumberInto(key, "PaperDir", f.PaperDir);
-  ReadRangedInto(key, "LeftMgnMm", f.LeftMgnMm);
-  ReadRangedInto(key, "RightMgnMm", f.RightMgnMm);
-  ReadRangedInto(key, "TopMgnMm", f.TopMgnMm);
-  ReadRangedInto(key, "BottomMgnMm", f.BottomMgnMm);
-  ReadRangedInto(key, "Width", f.Width);
-  ReadRangedInto(key, "Height", f.Height);
-  ReadNumberInto(key, "FontPoint", f.FontPoint);
+  ReadNumberInto(key, "PaperDir", f.PaperDir, 0, 1);
+  ReadRangedInto(key, "LeftMgnMm", f.LeftMgnMm, 0, kStoredMarginMaxMm);
+  ReadRangedInto(key, "RightMgnMm", f.RightMgnMm, 0, kStoredMarginMaxMm);
+  ReadRangedInto(key, "TopMgnMm", f.TopMgnMm, 0, kStoredMarginMaxMm);
+  ReadRangedInto(key, "BottomMgnMm", f.BottomMgnMm, 0, kStoredMarginMaxMm);
+  ReadRangedInto(key, "Width", f.Width, 5, 300);
+  ReadRangedInto(key, "Height", f.Height, 5, 300);
+  ReadNumberInto(key, "FontPoint", f.FontPoint, 6, 100);
   ReadTextInto(key, "FontName", kFontNameBytes, f.FontName);
   ReadNumberInto(key, "FontStyle", f.FontStyle);
   if (auto v = ReadBinary(key, "FontCharSet", 1); v && !v->empty()) f.FontCharSet = static_cast<uint8_t>((*v)[0]);
   if (auto v = ReadBinary(key, "FontPitch", 1); v && !v->empty()) f.FontPitch = static_cast<uint8_t>((*v)[0]);
-  ReadRangedInto(key, "KeisenThin", f.KeisenThin);
-  ReadRangedInto(key, "KeisenBold", f.KeisenBold);
-  ReadRangedInto(key, "UnderLine", f.UnderLine);
-  ReadRangedInto(key, "TabSize", f.TabSize);
+  ReadRangedInto(key, "KeisenThin", f.KeisenThin, 1, 20);
+  ReadRangedInto(key, "KeisenBold", f.KeisenBold, 1, 20);
+  ReadRangedInto(key, "UnderLine", f.UnderLine, 1, 20);
+  ReadRangedInto(key, "TabSize", f.TabSize, 2, 32);
   ReadNumberInto(key, "PagePrn", f.PagePrn);
-  ReadRangedInto(key, "PageMargin", f.PageMargin);
-  ReadRangedInto(key, "PageStart", f.PageStart);
+  ReadRangedInto(key, "PageMargin", f.PageMargin, 1, 20);
+  ReadRangedInto(key, "PageStart", f.PageStart, 1, 9999);
   ReadNumberInto(key, "YenCmd", f.YenCmd);
   return f;
 }

@@ -29,6 +29,16 @@ struct PrinterNames {
 
 enum class LoadedFrom { Nothing, Registry, IniFile };
 
+// What a stored value may be when it is read (a hand-edited TXP.ini may hold anything):
+// the zoom of the preview in percent, the window's size in pixels, a margin in mm. Format
+// values are kept within their own fixed bounds (Width 5..300 and so on); margins more
+// widely, since a printer may allow less than the format's default lower bound.
+inline constexpr int32_t kStoredZoomMin = 10;
+inline constexpr int32_t kStoredZoomMax = 200;
+inline constexpr int32_t kStoredWindowMin = 100;
+inline constexpr int32_t kStoredWindowMax = 10000;
+inline constexpr int32_t kStoredMarginMaxMm = 1000;
+
 // Reads the options and appends every stored format to formats; makes the last format
 // marked Default (or the stored CurSet) current. Missing values keep their defaults.
 LoadedFrom LoadSettings(ProgramOptions& options, FormatList& formats, const PrinterNames& printers,

@@ -1,5 +1,7 @@
 #include "print/settings/store_keys.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -79,7 +81,9 @@ std::optional<int32_t> ReadNumber(const KeyRecord& key, std::string_view name) {
   if (!v) return std::nullopt;
   // The decimal integer at the start of the text, as atoi reads it.
   std::string text = DecodeStoreValue(v->encoded, v->encoded.size());
-  return static_cast<int32_t>(std::strtol(text.c_str(), nullptr, 10));
+  // Saturated rather than wrapped: "99999999999" is very large, not some negative number.
+  const long long n = std::strtoll(text.c_str(), nullptr, 10);
+  return static_cast<int32_t>(std::clamp<long long>(n, INT32_MIN, INT32_MAX));
 }
 
 std::optional<std::string> ReadText(const KeyRecord& key, std::string_view name, std::size_t max_bytes) {

@@ -50,7 +50,9 @@ int RunTxp(const std::vector<std::string>& tokens, const std::filesystem::path& 
   // Whoever asked for a print or a PDF is a program waiting for the exit code: it gets the
   // reason of a failure on standard error as well.
   SetMessagesToStandardError(to_pdf || WantsPrint(tokens));
-  // A PDF needs no printer.
+  // A PDF needs no printer: the printer list is not even asked for (CUPS may be slow or
+  // absent), and formats keep whatever printer they name for the next windowed run.
+  if (to_pdf) SetPrinterList({}, std::string());
   if (EnumPrinterList() == 0 && !to_pdf) {
     ShowNoticeDialog(nullptr, "119", "TXP", kNoPrinter, "終了");
     // A caller that asked for printing must not take this for success.
@@ -72,7 +74,12 @@ int RunTxp(const std::vector<std::string>& tokens, const std::filesystem::path& 
   if (!to_pdf) window.show();
   std::unique_ptr<QDialog> gathering = ShowGatheringPrinterInfo(&window);
   for (PrintFormat& format : s.formats.formats) {
-    SetMarginLimits(format);
+    // A PDF page has no unprintable edge.
+    if (to_pdf) {
+      SetMarginLimitsFrom(format, NominalGeometry(format));
+    } else {
+      SetMarginLimits(format);
+    }
     ClampFormat(format);
   }
   window.ApplyFormat(CurrentFormatIndex(s.formats));

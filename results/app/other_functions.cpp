@@ -27,6 +27,18 @@ void print_program_settings() {
     wait_confirm();
     return;
   }
+  // Its settings are a window: without a desktop it could only fail after a while, with its
+  // message hidden behind the menu. Say so now, and what still works.
+  if (!has_graphical_session()) {
+    con_print("\n\nTXP の設定はウインドウで行います。");
+    con_print("\nこの端末にはデスクトップの画面がないため、開けません");
+    con_print("\n（DISPLAY も WAYLAND_DISPLAY もありません）。");
+    con_print("\nデスクトップの端末から HAKOBU32 を起動し直すか、そこで次を実行してください:");
+    con_print("\n%s", txp.c_str());
+    con_print("\n印刷は画面がなくてもできます（設定は今のままで印刷します）。\n");
+    wait_confirm();
+    return;
+  }
   // Started with an argument list rather than through the shell, so a program folder
   // with blanks or shell characters in its name still works.
   const ProcessResult result = run_program(txp, {}, true);

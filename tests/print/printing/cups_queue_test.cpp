@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include "print/printing/print_job.h"
 #include "print/printing/printers.h"
 #include "support/cups_queue.h"
 #include "print/printing/qt_canvas.h"
@@ -133,6 +134,78 @@ TEST(CupsQueue, PagesAndDirectionsComeOut) {
   // Page 3: portrait again, text runs across.
   EXPECT_GT(boxes[2].width(), boxes[2].height());
   QFile::remove(pdf);
+}
+
+// Waits for cups-pdf's file of the job whose title contains title; empty when none came.
+QString WaitForCupsPdf(const QString& folder, const QString& title) {
+  for (int tries = 0; tries < 240; ++tries) {
+    const QFileInfoList files = QDir(folder).entryInfoList({"*" + title + "*.pdf"}, QDir::Files);
+    if (!files.isEmpty() && files.first().size() > 0) {
+      QThread::msleep(500);  // let cups-pdf finish writing
+      return files.first().absoluteFilePath();
+    }
+    QThread::msleep(250);
+  }
+  return QString();
+}
+
+TEST(CupsQueue, PrintJobGoesToTheQueueUnderItsTitle) {
+  const QPrinterInfo queue = QPrinterInfo::printerInfo("PDF");
+  if (queue.isNull()) GTEST_SKIP() << "no CUPS queue named PDF (scripts/start-cups makes one)";
+  SetPrinterList({{"PDF", "", ""}}, "PDF");
+  PrintFormat format = DefaultPrintFormat(0);
+  Document doc;
+  LoadTextFromBytes(doc, "page one\n\f-DY\npage two, landscape\n", format);
+  BuildPages(doc, format);
+  ASSERT_EQ(doc.pages.size(), 2u);
+  // The queue's file is named after the job's title, not after the document's path.
+  const QString title = QString("txp-title-%1-%2").arg(getpid()).arg(QDateTime::currentMSecsSinceEpoch());
+  std::string reason;
+  PrintJobHooks hooks;
+  hooks.failure = [&reason](const std::string& why) { reason = why; };
+  PrintRequest request;
+  request.first = 1;
+  request.last = 2;
+  EXPECT_EQ(PrintThread(doc, format, request, PrintTarget{"PDF", ""}, title.toStdString(), hooks), PrintOutcome::Printed)
+      << reason;
+  const QString pdf = WaitForCupsPdf(CupsPdfFolder(), title);
+  ASSERT_FALSE(pdf.isEmpty()) << "no PDF titled " << title.toStdString();
+  const QString info = RunTool("pdfinfo", {pdf});
+  EXPECT_TRUE(info.contains(QRegularExpression("Pages:\\s+2\\b"))) << info.toStdString();
+  QFile::remove(pdf);
+}
+
+TEST(CupsQueue, RefusingQueueIsAFailureWithTheSchedulersReason) {
+  if (QPrinterInfo::printerInfo("PDF").isNull()) GTEST_SKIP() << "no CUPS scheduler with a PDF queue";
+  // A queue of this test's own, so that no other job is refused meanwhile.
+  const QString name = QString("TXP-REFUSING-%1").arg(getpid());
+  QProcess add;
+  add.start("lpadmin", {"-p", name, "-v", "cups-pdf:/", "-m", "lsb/usr/cups-pdf/CUPS-PDF_opt.ppd", "-E"});
+  add.waitForFinished(30000);
+  if (add.exitCode() != 0) {
+    add.start("lpadmin", {"-p", name, "-v", "cups-pdf:/", "-E"});
+    add.waitForFinished(30000);
+  }
+  ASSERT_EQ(add.exitCode(), 0) << add.readAllStandardError().toStdString();
+  struct RemoveQueue {
+    QString name;
+    ~RemoveQueue() { QProcess::execute("lpadmin", {"-x", name}); }
+  } remove{name};
+  ASSERT_EQ(QProcess::execute("cupsreject", {name}), 0);
+
+  SetPrinterList({{name.toStdString(), "", ""}}, name.toStdString());
+  PrintFormat format = DefaultPrintFormat(0);
+  Document doc;
+  LoadTextFromBytes(doc, "refused\n", format);
+  BuildPages(doc, format);
+  std::string reason;
+  PrintJobHooks hooks;
+  hooks.failure = [&reason](const std::string& why) { reason = why; };
+  PrintRequest request;
+  EXPECT_EQ(PrintThread(doc, format, request, PrintTarget{name.toStdString(), ""}, "refused job", hooks),
+            PrintOutcome::Failed);
+  EXPECT_NE(reason.find(name.toStdString()), std::string::npos) << reason;
+  EXPECT_NE(reason.find("not accepting jobs"), std::string::npos) << reason;
 }
 
 }  // namespace

@@ -239,6 +239,40 @@ TEST_F(StoreTest, LoadingRulesForMissingKeysDefaultsAndOldZoom) {
   EXPECT_EQ(formats.current, 1);  // the later Default wins
 }
 
+TEST_F(StoreTest, HandEditedExtremeValuesAreKeptWithinWhatCanBeDrawn) {
+  struct Case {
+    const char* options;  // values under [TXP\\Options]
+    const char* format;   // values under Setting0
+    int zoom, win_width, win_height, left, width, height, font, tab;
+  } cases[] = {
+      {"ZoomSize=99999999999\r\nWinWidth=2000000000\r\nWinHeight=-5\r\n",
+       "LeftMgnMm=2147483647\r\nWidth=99999\r\nHeight=-99999\r\nFontPoint=40000\r\nTabSize=0\r\n",
+       200, 10000, 100, 1000, 300, 5, 100, 2},
+      {"ZoomSize=-7\r\nWinWidth=abc\r\n", "LeftMgnMm=-30\r\nWidth=1\r\nFontPoint=1\r\nTabSize=999\r\n",
+       10, 100, 730, 0, 5, 50, 6, 32},
+      {"ZoomSize=150\r\nWinWidth=800\r\nWinHeight=600\r\n", "LeftMgnMm=5\r\nWidth=132\r\nFontPoint=9\r\n",
+       150, 800, 600, 5, 132, 50, 9, 8},  // sound values stay as they are
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.options);
+    WriteBytes(where_.ini_file, std::string("[TXP]\r\n[TXP\\Options]\r\nSetNum=1\r\n") + c.options +
+                                    "[TXP\\Options\\Setting0]\r\nSetName=A\r\n" + c.format);
+    ProgramOptions options;
+    FormatList formats;
+    ASSERT_EQ(LoadSettings(options, formats, FakePrinters(), where_), LoadedFrom::IniFile);
+    EXPECT_EQ(options.ZoomSize, c.zoom);
+    EXPECT_EQ(options.WinWidth, c.win_width);
+    EXPECT_EQ(options.WinHeight, c.win_height);
+    ASSERT_EQ(FormatCount(formats), 1);
+    const PrintFormat& f = formats.formats[0];
+    EXPECT_EQ(f.LeftMgnMm.value, c.left);
+    EXPECT_EQ(f.Width.value, c.width);
+    EXPECT_EQ(f.Height.value, c.height);
+    EXPECT_EQ(f.FontPoint, c.font);
+    EXPECT_EQ(f.TabSize.value, c.tab);
+  }
+}
+
 TEST_F(StoreTest, StoredCurSetOutsideTheLoadedListIsNotUsed) {
   WriteBytes(where_.ini_file,
              "[TXP]\r\n[TXP\\Options]\r\nSetNum=2\r\nCurSet=1\r\n[TXP\\Options\\Setting0]\r\nSetName=A\r\n");

@@ -106,13 +106,34 @@ TEST(OtherFunctions, PrintProgramSettingsRunsThePrintProgramOrReportsItMissing) 
   EXPECT_NE(screen.find("txp/txp"), std::string::npos);
   EXPECT_EQ(s.con->keys_left(), 0u);
 
-  // Once it is there it runs, without arguments, and is waited for.
+  // Once it is there it runs, without arguments, and is waited for: on a desktop.
   const std::string log = s.dir.file("txp.log");
   mkdir("txp", 0755);
   write_bytes("txp/txp", "#!/bin/sh\necho \"ran $#\" >> '" + log + "'\n");
   chmod("txp/txp", 0755);
-  print_program_settings();
+  {
+    ScopedEnv display("DISPLAY", ":0");
+    print_program_settings();
+  }
   EXPECT_EQ(read_bytes(log), "ran 0\n");
+  set_print_program_path("");
+}
+
+TEST(OtherFunctions, PrintProgramSettingsWithoutADesktopSaysSoAtOnce) {
+  AppScreen s;
+  const std::string log = s.dir.file("txp.log");
+  mkdir("txp", 0755);
+  write_bytes("txp/txp", "#!/bin/sh\necho ran >> '" + log + "'\n");
+  chmod("txp/txp", 0755);
+  set_print_program_path(s.dir.file("txp/txp"));
+  s.con->feed_keys({'Y'});
+  print_program_settings();
+  const std::string screen = s.con->screen_text();
+  EXPECT_NE(screen.find(u(u8"TXP の設定はウインドウで行います。")), std::string::npos) << screen;
+  EXPECT_NE(screen.find(u(u8"デスクトップの画面がないため、開けません")), std::string::npos) << screen;
+  EXPECT_NE(screen.find("txp/txp"), std::string::npos) << screen;
+  EXPECT_EQ(s.con->keys_left(), 0u);
+  EXPECT_FALSE(file_exists(log));  // not started to fail unseen
   set_print_program_path("");
 }
 

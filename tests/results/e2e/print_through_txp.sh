@@ -54,6 +54,10 @@ wait_for() {
 pdf_pages() { pdfinfo "$1" 2>/dev/null | sed -n 's/^Pages: *//p'; }
 
 cp "$source_dir/examples/sample-race/"* "$race/"
+# The job is named after the report and the event: an event name of this run's folder
+# lets the PDF be found among other jobs.
+marker=$(basename "$work")
+LC_ALL=C sed -i "s/^EVENTNAME *=.*\$/EVENTNAME = e2e-$marker\r/" "$race/OPTION.TXT"
 printf '\0\0\0\0' > "$race/SELCTOUT.DAT"   # destination 0: the printer
 mkdir -p "$pdf_folder"
 before=$(ls "$pdf_folder")
@@ -92,19 +96,20 @@ if [ $(( ${#bin_dir} + 8 )) -le 80 ]; then
   grep -qxF "$bin_dir/txp/txp" <<<"$shown" || fail "the message does not name $bin_dir/txp/txp"
 fi
 
-# The job's PDF: cups-pdf names it after the job title, the temporary file's path, which
-# holds this run's folder name.
-marker=$(basename "$work")
+# The job's PDF: cups-pdf gives it the job's title, the report's name and the event's, which
+# holds this run's folder name (its file name is cut short: the title is read inside; the
+# queue garbles the title's Japanese, so only the marker is looked for).
 pdf=""
 for _ in $(seq 600); do
-  for f in "$pdf_folder"/*"$marker"*.pdf; do
+  for f in "$pdf_folder"/*.pdf; do
     [ -e "$f" ] || continue
     grep -qxF -- "$(basename "$f")" <<<"$before" && continue
-    if [ -n "$(pdf_pages "$f")" ]; then pdf=$f; break 2; fi
+    [ -n "$(pdf_pages "$f")" ] || continue
+    if pdfinfo "$f" 2>/dev/null | grep '^Title:' | grep -qF -- "$marker"; then pdf=$f; break 2; fi
   done
   sleep 0.1
 done
-[ -n "$pdf" ] || fail "no PDF with '$marker' in its name arrived in $pdf_folder"
+[ -n "$pdf" ] || fail "no PDF titled with '$marker' arrived in $pdf_folder"
 # 3 heading lines and 52 speeds (30.0 down to 4.5 km/h): 55 lines on pages of 50 lines.
 pages=$(pdf_pages "$pdf")
 rm -f "$pdf"

@@ -155,7 +155,7 @@ class DivisionResultsList : public output_test::OutputTest {
     print_division_results(point);
     EXPECT_EQ(con_->keys_left(), 0u) << screen();
     const std::string bytes =
-        kind == kOutPrinter ? recorded_data() : read_bytes(race_.file("OUT.TXT"));
+        kind == kOutPrinter ? recorded_report() : read_bytes(race_.file("OUT.TXT"));
     const int stamps = count(bytes, "***  ");
     EXPECT_GT(stamps, 0);
     EXPECT_EQ(count(without_stamp(bytes), "***  YYYY/MM/DD  hh:mm:ss"), stamps);
@@ -279,7 +279,7 @@ TEST_F(DivisionResultsList, DivisionWithoutTeamsAtThePointWritesNothing) {
   division_selection() = DivisionSelection{};
   division_selection().selected[2] = true;  // 招待の部: no teams
   print_division_results(kDivisionGoal);
-  EXPECT_EQ(recorded_data(), "");
+  EXPECT_EQ(recorded_report(), "");
 }
 
 TEST_F(DivisionResultsList, GoalOfADivisionAtTheChosenPointGetsTheDivisionTitle) {
@@ -376,7 +376,7 @@ TEST_F(DivisionResultsList, MenuEntryWarnsOfAMissingDepartureFirst) {
   const std::size_t warning = transcript.find(u8s(u8"出発時刻なし"));
   ASSERT_NE(warning, std::string::npos) << transcript;
   EXPECT_LT(warning, transcript.find(u8s(u8"選択部門No"))) << "the warning comes first";
-  EXPECT_EQ(count(without_stamp(recorded_data()), cp(u8"部門別成績一覧表")), 2);
+  EXPECT_EQ(count(without_stamp(recorded_report()), cp(u8"部門別成績一覧表")), 2);
 }
 
 TEST_F(DivisionResultsList, MenuEntryAsksForTheDivisionsAgainAfterEscAtTheDelimiter) {
@@ -411,7 +411,7 @@ TEST_F(DivisionResultsList, IntermediateEntryListsEveryDivisionPassingTheStation
   con_->feed_keys({'3', KEY_ENTER});
   intermediate_results_entry();
   EXPECT_EQ(con_->keys_left(), 0u) << screen();
-  EXPECT_EQ(without_stamp(recorded_data()),
+  EXPECT_EQ(without_stamp(recorded_report()),
             read_bytes(fixture("division_results/expected/station3_lf2_printer.txt")));
 }
 

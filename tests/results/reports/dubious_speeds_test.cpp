@@ -82,8 +82,8 @@ class DubiousSpeeds : public output_test::OutputTest {
     con_->feed_text("Y");  // team 13's impossible time
     print_dubious_speeds();
     EXPECT_EQ(con_->keys_left(), 0u) << screen();
-    EXPECT_EQ(recorded_args().size(), 4u) << screen();
-    return without_stamp(recorded_data());
+    EXPECT_EQ(recorded_args().size(), 6u) << screen();
+    return without_stamp(recorded_report());
   }
 
   void expect_golden(const std::string& text, const std::string& name) {

@@ -64,7 +64,7 @@ class GoalFlash : public output_test::OutputTest {
     print_goal_flash();
     EXPECT_EQ(con_->keys_left(), 0u) << screen();
     const std::string bytes =
-        kind == kOutPrinter ? recorded_data() : read_bytes(race_.file("OUT.TXT"));
+        kind == kOutPrinter ? recorded_report() : read_bytes(race_.file("OUT.TXT"));
     const int headings = count(bytes, cp(u8" ゴール速報 ***  "));
     EXPECT_EQ(count(without_stamp(bytes), cp(u8" ゴール速報 ***  YYYY/MM/DD  hh:mm:ss")),
               headings);
@@ -94,7 +94,7 @@ class GoalFlash : public output_test::OutputTest {
 TEST_F(GoalFlash, PrinterListInGoalOrderAgainstTheGoldenFile) {
   const std::string text = flash(kOutPrinter);
   const auto args = recorded_args();
-  ASSERT_EQ(args.size(), 4u) << screen();
+  ASSERT_EQ(args.size(), 6u) << screen();
   EXPECT_EQ(args[1], "-p");
   expect_golden(text, "printer.txt");
 
@@ -140,8 +140,8 @@ TEST_F(GoalFlash, NoTeamWritesNothingButStillHandsOver) {
   std::filesystem::resize_file(race_.file("MASTFILE.DAT"), kMastHeaderBytes);
   set_out_kind_no(kOutPrinter);
   print_goal_flash();
-  EXPECT_EQ(recorded_args().size(), 4u) << screen();
-  EXPECT_EQ(recorded_data(), "");
+  EXPECT_EQ(recorded_args().size(), 6u) << screen();
+  EXPECT_EQ(recorded_report(), "");
 }
 
 TEST_F(GoalFlash, EscAtTheOverwriteQuestionHandsNothingOver) {

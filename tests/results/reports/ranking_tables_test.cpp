@@ -140,7 +140,7 @@ class RankingTables : public output_test::OutputTest {
     print();
     EXPECT_EQ(con_->keys_left(), 0u) << screen();
     const std::string bytes =
-        kind == kOutPrinter ? recorded_data() : read_bytes(race_.file("OUT.TXT"));
+        kind == kOutPrinter ? recorded_report() : read_bytes(race_.file("OUT.TXT"));
     const int stamps = count(bytes, "***  ");
     EXPECT_GT(stamps, 0);
     EXPECT_EQ(count(without_stamp(bytes), "***  YYYY/MM/DD  hh:mm:ss"), stamps);
@@ -234,7 +234,7 @@ TEST_F(RankingTables, RankProgressionPrintsATeamBelowAnUnusedRank) {
   const std::string team4_station1 = std::string(14, ' ') + cp(u8"瀬戸優") + "   4";
   const std::string team4_station2 = std::string(14, ' ') + cp(u8"田中陸") + "   4";
   std::vector<std::string> rows;
-  for (const std::string& line : crlf_lines(without_stamp(recorded_data()))) {
+  for (const std::string& line : crlf_lines(without_stamp(recorded_report()))) {
     if (line.size() >= 4 && line[3] == ':') rows.push_back(line);
   }
   ASSERT_EQ(rows.size(), 8u + 2u);  // 一般の部 up to row 8, 女子の部 2
@@ -291,7 +291,7 @@ TEST_F(RankingTables, SectionRanksOfASectionNobodyRanWriteNothing) {
   for (int team : {1, 2, 3, 5, 6, 7}) division_results_test::TimeWriter().arrive(team, 4, -1);
   ASSERT_EQ(prepare_results(1, 1, -1), 0);
   print_section_ranks(4);
-  EXPECT_EQ(recorded_data(), "");
+  EXPECT_EQ(recorded_report(), "");
 }
 
 // ---------------------------------------------------------------------------------------
@@ -404,7 +404,7 @@ TEST_F(RankingTables, ProgressionAndSpeedEntriesWarnOfAMissingDepartureFirst) {
   con_->feed_keys({'Y'});
   rank_progression_entry();
   EXPECT_EQ(con_->keys_left(), 0u) << screen();
-  EXPECT_EQ(count(without_stamp(recorded_data()), cp(u8"順位変遷表")), 2);
+  EXPECT_EQ(count(without_stamp(recorded_report()), cp(u8"順位変遷表")), 2);
 
   set_out_kind_no(kOutFile);
   con_->feed_keys({'Y', '2'});  // the warning, comma

@@ -110,7 +110,7 @@ class SectionAwardsRace : public output_test::OutputTest {
     EXPECT_EQ(prepare_results(1, 0, -1), 0) << screen();
     print_section_awards();
     EXPECT_EQ(con_->keys_left(), 0u) << screen();
-    return kind == kOutPrinter ? recorded_data() : read_bytes(race_.file("OUT.TXT"));
+    return kind == kOutPrinter ? recorded_report() : read_bytes(race_.file("OUT.TXT"));
   }
 
   // 区間賞TAB.txt as written, after the computation of its menu entry; the user's editor
@@ -175,7 +175,7 @@ TEST_F(SectionAwardsRace, PrintedListsMatchTheGoldenFiles) {
     // The printer gets the print program with -p and -q; the file goes to the viewer.
     const auto args = recorded_args();
     ASSERT_FALSE(args.empty()) << screen();
-    EXPECT_EQ(args.size(), c.kind == kOutPrinter ? 4u : 2u);
+    EXPECT_EQ(args.size(), c.kind == kOutPrinter ? 6u : 2u);
   }
 }
 
@@ -251,7 +251,7 @@ TEST_F(SectionAwardsRace, MergeFilesMatchTheGoldenFiles) {
 TEST_F(SectionAwardsRace, WithoutWinnersTheListIsEmptyAndTheMergeFileHasItsHeaderOnly) {
   const std::string list_bytes = list(kOutPrinter);
   EXPECT_EQ(list_bytes, "");
-  EXPECT_EQ(recorded_args().size(), 4u) << "the empty list is still handed over";
+  EXPECT_EQ(recorded_args().size(), 6u) << "the empty list is still handed over";
 
   // The header line of the golden file alone.
   const std::string golden = read_bytes(fixture("section_awards/expected/tsv_by_division.txt"));
@@ -281,7 +281,7 @@ TEST_F(SectionAwardsRace, ListEntryComputesBeforeItPrints) {
   enter_times();  // no ranks yet: the entry computes them
   set_out_kind_no(kOutPrinter);
   section_awards_entry();
-  EXPECT_EQ(without_stamp(recorded_data()),
+  EXPECT_EQ(without_stamp(recorded_report()),
             read_bytes(fixture("section_awards/expected/by_division_printer.txt")));
 }
 

@@ -98,7 +98,7 @@ TEST_F(SpeedTimeTable, PrinterGetsItThroughPrintcmd94) {
   const auto args = recorded_args();
   ASSERT_EQ(args.size(), 3u) << screen();
   EXPECT_EQ(args[1], "--table");
-  EXPECT_EQ(recorded_data(), read_bytes(kGolden));
+  EXPECT_EQ(recorded_data(), read_bytes(kGolden));  // the organiser's command: as written
   EXPECT_TRUE(output_test::files_in(tmp_).empty());
 }
 

@@ -52,7 +52,7 @@ TEST_F(TeamAwardsSampleRace, AwardedTeamsAgreeWithRanksCountedFromTheTimes) {
   clear_screen();
   team_awards_entry();
   EXPECT_EQ(con_->keys_left(), 0u) << screen();
-  const std::string list = recorded_data();
+  const std::string list = recorded_report();
   ASSERT_FALSE(list.empty()) << screen();
 
   // The list: divisions in order, each under its own name, ranks never decreasing.

@@ -123,7 +123,7 @@ class TeamAwards : public output_test::OutputTest {
     EXPECT_EQ(prepare_results(1, 0, kFurthestPoint), 0) << screen();
     print_team_awards();
     EXPECT_EQ(con_->keys_left(), 0u) << screen();
-    const std::string bytes = recorded_data();
+    const std::string bytes = recorded_report();
     EXPECT_EQ(count(bytes, "***  "), count(without_stamp(bytes), "***  YYYY/MM/DD  hh:mm:ss"));
     return without_stamp(bytes);
   }
@@ -171,7 +171,7 @@ TEST_F(TeamAwards, PrintedListOnThePrinter) {
   const std::string text = printed_list();
   expect_golden(text, "list_best3_printer.txt");
   const auto args = recorded_args();
-  ASSERT_EQ(args.size(), 4u) << screen();
+  ASSERT_EQ(args.size(), 6u) << screen();
   EXPECT_EQ(args[1], "-p");
   EXPECT_EQ(args[2], "-q");
   // One page: a form feed at the very end only.
@@ -218,7 +218,7 @@ TEST_F(TeamAwards, NothingAwardedWritesNothingButStillHandsOver) {
   options(u8"BESTNO = 0\n");
   women_finish();
   EXPECT_EQ(printed_list(), "");
-  EXPECT_EQ(recorded_args().size(), 4u) << "the empty list still goes to the print command";
+  EXPECT_EQ(recorded_args().size(), 6u) << "the empty list still goes to the print command";
 }
 
 TEST_F(TeamAwards, DivisionWithoutFinishersIsLeftOut) {
@@ -314,7 +314,7 @@ TEST_F(TeamAwards, ResultOutputEntryComputesFirst) {
   set_out_kind_no(kOutPrinter);
   team_awards_entry();
   EXPECT_EQ(con_->keys_left(), 0u) << screen();
-  EXPECT_EQ(without_stamp(recorded_data()), read_bytes(kExpected + "/list_best3_printer.txt"));
+  EXPECT_EQ(without_stamp(recorded_report()), read_bytes(kExpected + "/list_best3_printer.txt"));
 }
 
 TEST_F(TeamAwards, ResultOutputEntryStopsAtEscOfTheOutputQuestion) {

@@ -7,11 +7,13 @@
 
 #include <filesystem>
 #include <optional>
+#include <regex>
 #include <string>
 #include <vector>
 
 #include "results/shell/output.h"
 #include "results/shell/output_kind.h"
+#include "results/shell/print_fit.h"
 #include "results/shell/virtual_console.h"
 #include "support/test_support.h"
 
@@ -121,6 +123,21 @@ class OutputTest : public ::testing::Test {
   }
   // What the recording program found in the file it was handed.
   std::string recorded_data() const { return test_support::read_bytes(record_file_ + ".data"); }
+  // The report as the report wrote it: what was handed over, with the format commands that
+  // the hand-off puts in front of a wide report taken off again, after checking that they
+  // are exactly the ones that fit it (and that a wide report did get them).
+  std::string recorded_report() const {
+    const std::string data = recorded_data();
+    std::string report = data;
+    static const std::regex fitting("^\f-W[0-9]+ -FP[0-9]+( -DY)?(\r\n| )");
+    std::smatch m;
+    if (std::regex_search(data, m, fitting)) {
+      const std::string rest = data.substr(static_cast<std::size_t>(m.length(0)));
+      report = m[2] == " " ? "\f" + rest : rest;
+    }
+    EXPECT_EQ(with_fitting_commands(report), data) << "the hand-off's format commands";
+    return report;
+  }
   // The screen as UTF-8, and whether it shows a text (UTF-8).
   std::string screen() { return con_->screen_text(); }
   bool shows(const char8_t* utf8) {
