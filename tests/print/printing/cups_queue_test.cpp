@@ -150,8 +150,7 @@ QString WaitForCupsPdf(const QString& folder, const QString& title) {
 }
 
 TEST(CupsQueue, PrintJobGoesToTheQueueUnderItsTitle) {
-  const QPrinterInfo queue = QPrinterInfo::printerInfo("PDF");
-  if (queue.isNull()) GTEST_SKIP() << "no CUPS queue named PDF (scripts/start-cups makes one)";
+  REQUIRE_CUPS_QUEUE();
   SetPrinterList({{"PDF", "", ""}}, "PDF");
   PrintFormat format = DefaultPrintFormat(0);
   Document doc;
@@ -176,7 +175,7 @@ TEST(CupsQueue, PrintJobGoesToTheQueueUnderItsTitle) {
 }
 
 TEST(CupsQueue, RefusingQueueIsAFailureWithTheSchedulersReason) {
-  if (QPrinterInfo::printerInfo("PDF").isNull()) GTEST_SKIP() << "no CUPS scheduler with a PDF queue";
+  REQUIRE_CUPS_QUEUE();
   // A queue of this test's own, so that no other job is refused meanwhile.
   const QString name = QString("TXP-REFUSING-%1").arg(getpid());
   QProcess add;
