@@ -92,6 +92,7 @@ int RunTxp(const std::vector<std::string>& tokens, const std::filesystem::path& 
     ShowMessage(&window, command.message);
     // A caller that asked for printing must not take the refused command line for success.
     print_failed = WantsPrint(tokens);
+    if (to_pdf) return 1;  // no window was shown: nothing to wait for
   } else {
     s.command_options = command.options;
     s.job_title = command.title;

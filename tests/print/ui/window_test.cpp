@@ -10,7 +10,10 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QScrollBar>
+#include <QSpinBox>
+#include <QStyle>
 #include <QSignalSpy>
 #include <QTest>
 #include <filesystem>
@@ -376,4 +379,48 @@ TEST_F(WindowTest, PrintDialogRangeFollowsTheBoxesAndTheirFocus) {
   r = dialog.Request();
   EXPECT_EQ(r.first, 5);
   EXPECT_EQ(r.last, 5);
+}
+
+TEST_F(WindowTest, PrintDialogShowsEachPageNumberOnce) {
+  Open(TwelvePages());
+  PrintDialog dialog(window_.get(), 12, 4, "PDF");
+  dialog.show();
+  QCoreApplication::processEvents();
+  // The up-down controls beside the boxes change the numbers but show none of their own.
+  for (const char* number : {"1", "12"}) {
+    int shown = 0;
+    for (QLineEdit* edit : dialog.findChildren<QLineEdit*>())
+      if (edit->isVisibleTo(&dialog) && edit->text() == number) ++shown;
+    EXPECT_EQ(shown, 1) << number;
+  }
+  auto* up_down = dialog.findChild<QSpinBox*>("1039");
+  ASSERT_NE(up_down, nullptr);
+  up_down->stepUp();
+  EXPECT_EQ(dialog.findChild<QLineEdit*>("1037")->text(), "2");
+}
+
+TEST_F(WindowTest, PrintButtonShowsAPrinterNotTheSaveIcon) {
+  QAction* print = window_->action(40002);
+  ASSERT_NE(print, nullptr);
+  const QImage shown = print->icon().pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32);
+  const QImage save = window_->style()->standardIcon(QStyle::SP_DialogSaveButton).pixmap(16, 16).toImage()
+                          .convertToFormat(QImage::Format_ARGB32);
+  EXPECT_FALSE(shown.isNull());
+  EXPECT_NE(shown, save);
+  const QImage printer = PrinterIcon().pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32);
+  EXPECT_EQ(shown, printer);
+}
+
+TEST_F(WindowTest, FileMenuSavesThePagesAsAPdfWithText) {
+  Open(TwelvePages());
+  const std::string pdf = (folder_ / "out.pdf").string();
+  EXPECT_EQ(window_->SavePdf(pdf), PrintOutcome::Printed);
+  ASSERT_TRUE(fs::exists(pdf));
+  QProcess text;
+  text.start("pdftotext", {QString::fromStdString(pdf), "-"});
+  ASSERT_TRUE(text.waitForFinished(30000));
+  const QString out = QString::fromUtf8(text.readAllStandardOutput());
+  EXPECT_TRUE(out.contains("ページ12")) << out.toStdString();
+  EXPECT_EQ(out.count("本文の行"), 12);
+  EXPECT_NE(window_->action(kCommandSavePdf), nullptr);
 }
