@@ -6,8 +6,10 @@
 // least about 7 points wide.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -32,6 +34,17 @@
 #include "shell/output_test_fixture.h"
 #include "support/test_support.h"
 
+// Tests that need a CUPS scheduler begin with this (and so carry the cups label): without
+// one they are skipped, except where HAKOBU_REQUIRE_CUPS=1 asks for it (CI).
+#define REQUIRE_CUPS_QUEUE()                                                                  \
+  do {                                                                                        \
+    if (run_output("lpstat -r 2>/dev/null").find("is running") == std::string::npos) {      \
+      const char* required = std::getenv("HAKOBU_REQUIRE_CUPS");                              \
+      if (required != nullptr && std::string(required) == "1") FAIL() << "no CUPS scheduler"; \
+      GTEST_SKIP() << "no CUPS scheduler (scripts/start-cups starts one)";                    \
+    }                                                                                         \
+  } while (0)
+
 namespace {
 
 using output_test::ScopedEnv;
@@ -47,7 +60,9 @@ struct Word {
   std::string text;  // UTF-8
 };
 
-std::string run_output(const std::string& command) {
+}  // namespace
+
+static std::string run_output(const std::string& command) {
   std::string out;
   if (std::FILE* p = popen(command.c_str(), "r")) {
     char buffer[4096];
@@ -56,6 +71,8 @@ std::string run_output(const std::string& command) {
   }
   return out;
 }
+
+namespace {
 
 std::string unescape_xml(std::string s) {
   const std::pair<const char*, const char*> entities[] = {{"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""},
@@ -259,6 +276,35 @@ TEST_F(PrintSampleRace, EveryReportPrintsWithoutWrappedLinesInReadableCharacters
     for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(printed[i], expected[i]) << "line " << i + 1;
     EXPECT_GE(narrowest_full_width_pitch(words), 6.9);
   }
+}
+
+TEST_F(PrintSampleRace, AQueueThatRefusesTheJobIsReportedOnTheScreen) {
+  REQUIRE_CUPS_QUEUE();
+  ASSERT_TRUE(std::filesystem::exists(kTxp)) << kTxp;
+  // A queue of this test's own that refuses jobs, made the default printer of txp's first run.
+  const std::string queue = "HAKOBU-REFUSING-" + std::to_string(getpid());
+  ASSERT_EQ(std::system(("lpadmin -p " + queue + " -v cups-pdf:/ -m lsb/usr/cups-pdf/CUPS-PDF_opt.ppd -E 2>/dev/null"
+                         " || lpadmin -p " + queue + " -v cups-pdf:/ -E").c_str()),
+            0);
+  struct RemoveQueue {
+    std::string name;
+    ~RemoveQueue() { std::system(("lpadmin -x " + name).c_str()); }
+  } remove{queue};
+  ASSERT_EQ(std::system(("cupsreject " + queue).c_str()), 0);
+  ScopedEnv printer("PRINTER", queue.c_str());
+  set_print_program_path(kTxp);  // the real print program, not the PDF writer
+  set_out_kind_no(kOutPrinter);
+
+  Stream& out = open_fpout();
+  out.write_text("refused report\n");
+  con_->feed_key('Y');
+  closefpout_and_callprt("PRINTCMD73");
+  EXPECT_TRUE(shows(u8"印刷に失敗しました(3)")) << screen();
+  EXPECT_TRUE(shows(u8"が終了コード 1 で終わりました")) << screen();
+  // txp's own words, with the queue's reason.
+  EXPECT_NE(screen().find("not accepting jobs"), std::string::npos) << screen();
+  EXPECT_FALSE(shows(u8"で印刷します")) << screen();
+  EXPECT_EQ(con_->keys_left(), 0u);
 }
 
 }  // namespace
