@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "results/shell/console.h"
+#include "results/shell/wall_clock.h"
 
 std::string clock_text(const std::tm& now) {
   char text[64];
@@ -11,12 +12,7 @@ std::string clock_text(const std::tm& now) {
   return text;
 }
 
-std::tm local_now() {
-  const std::time_t t = std::time(nullptr);
-  std::tm now{};
-  localtime_r(&t, &now);
-  return now;
-}
+std::tm local_now() { return clock_now(); }
 
 void MainClock::tick(const std::tm& now) {
   const std::string text = clock_text(now);

@@ -1,7 +1,5 @@
 #include "results/app/main_menu.h"
 
-#include <time.h>
-
 #include <string>
 
 #include "results/app/freshness.h"
@@ -18,15 +16,9 @@
 #include "results/shell/output_kind.h"
 #include "results/shell/program_info.h"
 #include "results/shell/stops.h"
+#include "results/shell/wall_clock.h"
 
 namespace {
-
-// One idle tick of the main menu. (<chrono> cannot be used here: its unit suffixes do
-// not convert to the program's character set.)
-void sleep_one_tick() {
-  const timespec tick{0, 10 * 1000 * 1000};
-  nanosleep(&tick, nullptr);
-}
 
 // Loads the race description and checks the master and name file headers, so the
 // entries "3" to "9" see the files as they are on disk. Each check stops the program
@@ -61,7 +53,7 @@ void idle_until_key(MainClock& clock) {
     move_cursor(kMainPromptRow, kMainPromptCursorColumn);
     if (freshness_check() != 0) back_to_main_menu();
     const bool waiting = key_waiting();
-    sleep_one_tick();
+    idle_tick();
     if (waiting) return;
   }
 }

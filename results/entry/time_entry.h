@@ -20,6 +20,11 @@ void forced_start_entry_from_menu();
 // current forced-start time but were not given that departure.
 void forced_start_warning();
 
+// The team has not handed over at this slot by the forced-start time: its arrival there
+// is later or not entered, and it was not given that departure. These are the teams the
+// warning names and the forced-start watch sends off.
+bool still_out_at(const StationSlot& slot, HmsTime forced);
+
 // The relay point and time of the last forced-start dialogue (process-wide).
 int forced_start_station();
 HmsTime forced_start_time();

@@ -1,8 +1,10 @@
 // Forced starts (繰上出発): one forced-start time for a relay point, then the numbers of
 // every team whose next runner was sent at that time. Only the departure changes.
+#include <deque>
 #include <optional>
 #include <string>
 
+#include "results/entry/forced_start_watch.h"
 #include "results/entry/post_entry_menu.h"
 #include "results/entry/time_entry.h"
 #include "results/entry/time_entry_common.h"
@@ -18,6 +20,7 @@ namespace {
 constexpr Attr kAttrWarning = 0x0C;   // red
 constexpr Attr kAttrTeamName = 0x0B;  // light cyan
 constexpr const char* kForcedLabel = "繰上出発タイム＝";
+constexpr const char* kWatchKeys = "Ww";  // the forced-start watch, at the team-number prompt
 
 int g_station = -1;       // relay point of the last forced-start dialogue
 HmsTime g_forced_time{};  // its forced-start time
@@ -55,23 +58,46 @@ std::optional<HmsTime> earliest_start_through(int station) {
 // A refusal under the prompt, in red; the prompt is asked again on the next row.
 void refuse_below(const std::string& text) {
   beep();
+  clear_row(cursor_position().row);
   set_colour(kAttrWarning);
   con_write(text);
   set_colour(kAttrDefault);
   con_write("\n");
 }
 
+// Under the forced-start time prompt: the cutoff kept in OPTION.TXT, taken by an empty
+// Enter. The prompt row stays where it was.
+void show_kept_cutoff(int station, HmsTime kept) {
+  const CursorPos at = cursor_position();
+  clear_row(at.row + 1);
+  move_cursor(at.row + 1, 0);
+  set_colour(kAttrTeamName);
+  con_print("　Enter だけで %s（OPTION.TXT の KURIAGE_TIME%d）",
+            trimmed(entry_time_text(kept), false).c_str(), station);
+  set_colour(kAttrDefault);
+  move_cursor(at.row, at.col);
+}
+
 // Asks for the forced-start time; false after Esc. No added time, no clearing. A time
 // not after the earliest start of the teams passing here (a slip such as 13 for
-// 0:00:13) can be no one's forced start and is refused.
+// 0:00:13) can be no one's forced start and is refused. An empty Enter takes the cutoff
+// kept for the relay point in OPTION.TXT, when there is one.
 bool ask_forced_time(int station, HmsTime& time) {
   const std::optional<HmsTime> earliest = earliest_start_through(station);
+  const std::optional<HmsTime> kept = option_cutoff(station);
   for (;;) {
+    clear_row(cursor_position().row);
     con_print("%2d : %s　　%s", station, event_definition().station_nicknames[station], kForcedLabel);
+    if (kept) show_kept_cutoff(station, *kept);
     std::string text;
     const int n = num_input(text, 6, nullptr, HINT_ESC | HINT_F5);
     if (n == NUM_INPUT_ESC) return false;
-    if (n > 0 && !is_clearing_input(text) && parse_typed_time(text, time) && hms_is_valid(time)) {
+    if (n == 0 && kept) {
+      time = *kept;
+      text = trimmed(entry_time_text(time), false);
+    }
+    if ((n == 0 && kept) ||
+        (n > 0 && !is_clearing_input(text) && parse_typed_time(text, time) && hms_is_valid(time))) {
       if (!earliest || hms_to_seconds(time) > hms_to_seconds(*earliest)) return true;
       refuse_below("繰上出発タイム（" + text + "）エラー　スタート時刻 " +
                    trimmed(entry_time_text(*earliest), false) + " 以前です");
@@ -104,10 +130,14 @@ void show_team_name(const MastRecord& rec) {
   set_colour(kAttrDefault);
 }
 
-// The team-number loop; returns the number of teams given the forced start.
+// The team-number loop; returns the number of teams given the forced start. The watch
+// (W) hands the teams still out at its cutoff to this same loop, one after the other as
+// if typed, and the loop ends when they are done.
 int forced_start_series(int station, HmsTime forced) {
   RecentList recent;
   int count = 0;
+  std::deque<int> from_watch;
+  bool watched = false;
   for (;;) {
     clear_top_rows(21);
     draw_entry_header(station, kForcedLabel);
@@ -115,10 +145,26 @@ int forced_start_series(int station, HmsTime forced) {
     set_colour(kAttrDefault);
     recent.draw();
 
-    move_cursor(kEntryPromptRow, 0);
-    con_write("\nチームＮｏ＝");
     std::string typed_no;
-    if (num_input(typed_no, 3, forced_start_warning, HINT_ESC | HINT_F5) == NUM_INPUT_ESC) return count;
+    if (watched) {
+      if (from_watch.empty()) return count;
+      typed_no = std::to_string(from_watch.front());
+      from_watch.pop_front();
+    } else {
+      move_cursor(kEntryPromptRow, 0);
+      set_colour(kAttrTeamName);
+      con_write("［W］繰上出発ウォッチ");
+      set_colour(kAttrDefault);
+      con_write("\nチームＮｏ＝");
+      const int n = num_input(typed_no, 3, forced_start_warning, HINT_ESC | HINT_F5, kWatchKeys);
+      if (n == NUM_INPUT_ESC) return count;
+      if (n == NUM_INPUT_PICK) {
+        const std::vector<int> out = forced_start_watch(station, forced);
+        from_watch.assign(out.begin(), out.end());
+        watched = !out.empty();
+        continue;
+      }
+    }
     EntryTeam team;
     if (!look_up_entry_team(typed_no, station, team)) continue;
     show_team_name(team.rec);
@@ -193,12 +239,15 @@ void forced_start_entry(int mode, int station) {
 
 void forced_start_entry_from_menu() { forced_start_entry(1, -1); }
 
+bool still_out_at(const StationSlot& slot, HmsTime forced) {
+  return hms_to_seconds(slot.arrival) > hms_to_seconds(forced) && !hms_equal(slot.departure, forced);
+}
+
 void forced_start_warning() {
   clear_from_row(kEntryPromptRow);
   move_cursor(kEntryPromptRow, 0);
   if (g_station < 0) return;
   const EventDefinition& ev = event_definition();
-  const int forced_seconds = hms_to_seconds(g_forced_time);
   int listed = 0;
   Stream mast = open_mastfile("rb");
   MastRecord rec;
@@ -207,9 +256,7 @@ void forced_start_warning() {
     const int k = ev.phy_to_log[rec.bumon_no][g_station];
     // A division that starts here has no hand-over to force.
     if (k < 1) continue;
-    const StationSlot& slot = rec.slots[k];
-    if (hms_to_seconds(slot.arrival) <= forced_seconds || hms_equal(slot.departure, g_forced_time))
-      continue;
+    if (!still_out_at(rec.slots[k], g_forced_time)) continue;
     if (listed == 0) {
       beep();
       move_cursor(kEntryPromptRow, 0);
