@@ -122,11 +122,11 @@ bool is_vi_family(const std::string& program) {
 // or any editor without a graphical session, takes over the terminal and is waited for.
 int run_editor(const std::vector<std::string>& command, const std::string& file, EditMode mode) {
   std::vector<std::string> args(command.begin() + 1, command.end());
-  // Race files are CP932 with CR LF; under a UTF-8 locale vi would otherwise show them
-  // garbled and could save typed Japanese as UTF-8, which the program cannot read.
+  // Race files are CP932 or UTF-8, with CR LF, LF or CR alone; told so, vi shows either
+  // as text and saves it as it was read (the program reads both).
   if (is_vi_family(command[0])) {
     args.push_back("--cmd");
-    args.push_back("set fileencodings=cp932 fileformats=dos,unix");
+    args.push_back("set fileencodings=ucs-bom,utf-8,cp932 fileformats=dos,unix,mac");
   }
   args.push_back(file);
   if (is_terminal_editor(command[0]) || !has_graphical_session()) {

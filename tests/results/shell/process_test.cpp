@@ -147,7 +147,7 @@ TEST_F(Process, ViFamilyEditorsReadAndWriteTheFileAsCp932WithCrLf) {
   write_bytes("TEAM.TXT", "x");
   EXPECT_EQ(shell_open("TEAM.TXT"), 0);
   EXPECT_EQ(read_bytes("viewed.txt"),
-            "--cmd\nset fileencodings=cp932 fileformats=dos,unix\nTEAM.TXT\n");
+            "--cmd\nset fileencodings=ucs-bom,utf-8,cp932 fileformats=dos,unix,mac\nTEAM.TXT\n");
   // Other editors get the file alone.
   env.set("VISUAL", make_recorder("nano", "viewed2.txt").c_str());
   EXPECT_EQ(shell_open("TEAM.TXT"), 0);
