@@ -16,6 +16,8 @@ int sections_of(const EventDefinition& ev, const MastRecord& rec) {
 }
 
 const char* station_name(const EventDefinition& ev, int division, int logical) {
+  // A damaged record's division index may lie past the race's divisions.
+  if (division < 0 || division >= ev.bumon_suu || logical < 0 || logical > kMaxSections) return "";
   const int phy = ev.log_to_phy[division][logical];
   return phy >= 0 && phy < kMaxStations ? ev.station_names[phy] : "";
 }
