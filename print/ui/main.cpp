@@ -3,6 +3,8 @@
 #include <QGuiApplication>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 #include <string>
 #include <vector>
 
@@ -18,11 +20,21 @@ void QuietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& m
   if (type == QtCriticalMsg || type == QtFatalMsg) std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
 }
 
+// The folder of the running program file, before Qt is there to say it.
+std::string RunningProgramFolder() {
+  std::error_code error;
+  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
+  return error ? std::string(".") : exe.parent_path().string();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   std::vector<std::string> tokens(argv + 1, argv + argc);
-  if (txp::WantsHelp(tokens)) std::fputs(txp::kUsage, stdout);
+  if (txp::WantsHelp(tokens)) {
+    std::fputs(txp::kUsage, stdout);
+    std::printf("手引き: %s/txp.html、man txp\n", RunningProgramFolder().c_str());
+  }
   // Printing from a plain terminal (no display at all): Qt's offscreen platform. A PDF is
   // written without any window, display or not.
   const bool no_display = !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY");

@@ -84,10 +84,39 @@ void check_working_folder_writable() {
   wait_confirm();
 }
 
+bool help_in_arguments(int argc, const char* const argv[]) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) return true;
+  }
+  return false;
+}
+
+std::string usage_text(const std::string& folder) {
+  // UTF-8: printed on the plain terminal before any console exists.
+  std::string text = reinterpret_cast<const char*>(
+      u8"使い方: hakobu32 [-d] [--help]\n"
+      u8"駅伝の記録集計プログラムです。大会のフォルダ（EKI.TXT・BUMON.TXT・TEAM.TXT・\n"
+      u8"SENSYU.TXT・OPTION.TXT を置いたフォルダ）に移ってから起動します。\n"
+      u8"端末は 80 桁 x 24 行以上が必要です。\n"
+      u8"\n"
+      u8"  -d       EKI.TXT・BUMON.TXT を読んだ結果を画面に表示します\n"
+      u8"  --help   この説明を表示して終わります\n"
+      u8"\n"
+      u8"手引き: ");
+  text += cp932_to_utf8(folder) + kHelpPageName;
+  text += reinterpret_cast<const char*>(
+      u8"（プログラムの中では F1 キー）、man hakobu32\n");
+  return text;
+}
+
 int run_hakobu32(int argc, char** argv) {
   install_out_of_memory_handler();
   // First, so that every message of the start-up can name the program file.
   set_program_path(argc > 0 ? argv[0] : "hakobu32");
+  if (help_in_arguments(argc, argv)) {
+    std::fputs(usage_text(program_folder()).c_str(), stdout);
+    return 0;
+  }
   load_output_kind();
 
   auto& terminal = terminal_slot();

@@ -21,6 +21,11 @@ void check_help_file();
 // so plainly, with the system's reason, and waits for Y; the program goes on for looking.
 void check_working_folder_writable();
 
+// "--help" or "-h" among the arguments after the program's name.
+bool help_in_arguments(int argc, const char* const argv[]);
+// What --help prints (UTF-8): how to start the program and where its help page is.
+std::string usage_text(const std::string& program_folder);
+
 // The whole program: start-up on the terminal, the main loop, the end. Returns the
 // exit code.
 int run_hakobu32(int argc, char** argv);

@@ -16,6 +16,7 @@
 #include "results/shell/files.h"
 #include "results/shell/options.h"
 #include "results/shell/sjis.h"
+#include "results/shell/working_copy.h"
 
 extern char** environ;
 
@@ -120,8 +121,18 @@ bool is_vi_family(const std::string& program) {
 
 // Runs an editor command (program and its own words) on the file. A terminal editor,
 // or any editor without a graphical session, takes over the terminal and is waited for.
+// Every editor edits a UTF-8 working copy and is waited for, so that the file takes the
+// edit back as CP932 only when the editor ended well and every character fits.
 int run_editor(const std::vector<std::string>& command, const std::string& file, EditMode mode) {
   std::vector<std::string> args(command.begin() + 1, command.end());
+  const int copy_error = edit_through_working_copy(file, [&](const std::string& copy) {
+    std::vector<std::string> with_copy = args;
+    with_copy.push_back(copy);
+    return run_program(command[0], with_copy, true);
+  });
+  if (copy_error >= 0) return copy_error;
+  // No working copy (bytes that are neither CP932 nor UTF-8, no temporary folder): the
+  // editor gets the file itself.
   // Race files are CP932 or UTF-8, with CR LF, LF or CR alone; told so, vi shows either
   // as text and saves it as it was read (the program reads both).
   if (is_vi_family(command[0])) {

@@ -43,7 +43,55 @@ std::string convert(std::string_view text, const char* to, const char* from) {
   return out;
 }
 
+// Converts with iconv, stopping at the first sequence that does not convert.
+bool convert_strict(std::string_view text, const char* to, const char* from, std::string& out,
+                    std::size_t& bad_offset) {
+  out.clear();
+  bad_offset = 0;
+  iconv_t cd = iconv_open(to, from);
+  if (cd == reinterpret_cast<iconv_t>(-1)) return false;
+  char* in = const_cast<char*>(text.data());
+  std::size_t in_left = text.size();
+  char buffer[256];
+  bool ok = true;
+  while (in_left > 0) {
+    char* dst = buffer;
+    std::size_t dst_left = sizeof buffer;
+    std::size_t rc = iconv(cd, &in, &in_left, &dst, &dst_left);
+    out.append(buffer, dst - buffer);
+    if (rc == static_cast<std::size_t>(-1) && errno != E2BIG) {
+      ok = false;  // EILSEQ, or EINVAL for a sequence cut off at the end
+      bad_offset = static_cast<std::size_t>(in - text.data());
+      break;
+    }
+  }
+  iconv_close(cd);
+  return ok;
+}
+
 }  // namespace
+
+bool cp932_to_utf8_strict(std::string_view cp932, std::string& out, std::size_t& bad_offset) {
+  return convert_strict(cp932, "UTF-8", "CP932", out, bad_offset);
+}
+
+bool utf8_to_cp932_strict(std::string_view utf8, std::string& out, std::size_t& bad_offset) {
+  return convert_strict(utf8, "CP932", "UTF-8", out, bad_offset);
+}
+
+bool is_valid_utf8(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size()) {
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    std::size_t n = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+    if (n == 0 || i + n > text.size() || (n == 2 && c < 0xC2)) return false;
+    for (std::size_t k = 1; k < n; ++k) {
+      if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
+    }
+    i += n;
+  }
+  return true;
+}
 
 std::size_t cut_length(std::string_view text, std::size_t max_bytes) {
   std::size_t i = 0;

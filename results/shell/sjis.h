@@ -23,6 +23,12 @@ std::string cut_text(std::string_view text, std::size_t max_bytes);
 // name that is already UTF-8 (or broken) still reaches the file system unchanged.
 std::string cp932_to_utf8(std::string_view cp932);
 std::string utf8_to_cp932(std::string_view utf8);
+// The same, strict: false when a byte sequence does not convert, with `bad_offset` at its
+// first byte in the input (`out` then holds what converted before it).
+bool cp932_to_utf8_strict(std::string_view cp932, std::string& out, std::size_t& bad_offset);
+bool utf8_to_cp932_strict(std::string_view utf8, std::string& out, std::size_t& bad_offset);
+// True when the text is well-formed UTF-8 (plain ASCII is).
+bool is_valid_utf8(std::string_view text);
 
 // Removes one trailing "\n".
 void strip_newline(std::string& text);
