@@ -121,14 +121,7 @@ int run_hakobu32(int argc, char** argv) {
 
   auto& terminal = terminal_slot();
   terminal = std::make_unique<TerminalConsole>();
-  if (!terminal->large_enough()) {
-    // The screens need 80x24: say so on the plain terminal rather than draw a broken one.
-    const std::string message =
-        terminal_size_message(terminal->terminal_columns(), terminal->terminal_rows());
-    terminal.reset();
-    std::fputs(message.c_str(), stderr);
-    return 1;
-  }
+  // A terminal smaller than 80x24 shows one notice instead of the screen until it grows.
   set_console(terminal.get());
   clear_screen();
   check_working_folder_writable();

@@ -296,7 +296,17 @@ void set_help_file_path(std::string path) { g_help_path_override = std::move(pat
 bool help_file_exists() { return file_exists(help_file_path()); }
 
 void open_help_file() {
-  if (help_file_exists()) shell_open(help_file_path());
+  if (!help_file_exists()) return;
+  const std::string page = help_file_path();
+  if (has_graphical_session()) {
+    shell_open(page);
+    return;
+  }
+  // Without a desktop the page is read as text (its text form beside it) in the pager.
+  std::string text = page;
+  const std::size_t dot = text.rfind(".html");
+  if (dot != std::string::npos) text.replace(dot, std::string::npos, ".txt");
+  page_utf8_file(file_exists(text) ? text : page);
 }
 
 std::function<void()> set_help_action(std::function<void()> action) {

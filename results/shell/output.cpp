@@ -1,9 +1,11 @@
 #include "results/shell/output.h"
 
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -337,10 +339,16 @@ Stream& open_fpout() {
       ch.report = open_atomic_or_return(ch.temp_name, "wt");
       break;
     }
-    case kOutFile:
+    case kOutFile: {
       ch.file_name = list_file_setting().name;
+      ch.kept_bytes = 0;
+      struct stat st {};
+      if (ch.file_mode == '1' && ::stat(os_file_name(ch.file_name).c_str(), &st) == 0) {
+        ch.kept_bytes = static_cast<std::size_t>(st.st_size);
+      }
       ch.report = open_atomic_or_return(ch.file_name, ch.file_mode == '1' ? "a+t" : "wt");
       break;
+    }
     default:
       con_print("\nopen_fpout() error\n");
       con_print("out_kind_no=%d\n", out_kind_no());
@@ -366,6 +374,35 @@ void write_field_separator() {
   if (ch.delimiter != '\t') out.put_char('"');
 }
 
+bool list_file_wants_utf8() {
+  std::string value;
+  if (!option_value(kListFileCharsetKey, value)) return false;
+  for (char& c : value) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return value == "UTF-8" || value == "UTF8";
+}
+
+namespace {
+
+// Rewrites what this report added to the file (the bytes after `from`) as UTF-8; the
+// part kept from before stays as it was.
+void convert_report_to_utf8(const std::string& name, std::size_t from) {
+  std::string bytes;
+  {
+    Stream in = open_stream(name, "rb");
+    if (!in) return;
+    char buffer[4096];
+    std::size_t n;
+    while ((n = in.read(buffer, sizeof buffer)) > 0) bytes.append(buffer, n);
+  }
+  if (from > bytes.size()) from = 0;
+  const std::string text = bytes.substr(0, from) + cp932_to_utf8(std::string_view(bytes).substr(from));
+  AtomicFile file = open_atomic_or_return(name, "wb");
+  file.stream().write(text.data(), text.size());
+  commit_or_return(file);
+}
+
+}  // namespace
+
 void closefpout_and_callprt(const char* key) {
   OutputChannel& ch = output_channel();
   if (!ch.report.commit()) {
@@ -383,7 +420,8 @@ void closefpout_and_callprt(const char* key) {
       break;
     }
     case kOutFile:
-      edit_text_file(ch.file_name, EditMode::kNoWait);
+      if (list_file_wants_utf8()) convert_report_to_utf8(ch.file_name, ch.kept_bytes);
+      view_report(ch.file_name);
       break;
     case kOutClipboard: {
       TempFileGuard guard;

@@ -21,6 +21,7 @@ struct OutputChannel {
   AtomicFile report;
   std::string file_name;    // the file destination's name (LISTFILE before its ",")
   std::string temp_name;    // the temporary file of the printer and clipboard destinations
+  std::size_t kept_bytes = 0;  // file destination: bytes of the file kept when appending
   // How long "で印刷します" and "クリップボードへ出力しました" stay before the screen moves on.
   int notice_pause_ms = 2000;
 };
@@ -67,6 +68,11 @@ void closefpout_and_callprt(const char* key);
 // The name of a report's print job (its print command key): the report's name and the
 // event's, as the print queue lists it.
 std::string print_job_title(const char* key);
+// The option that makes reports written to the file destination UTF-8 (for Linux tools)
+// instead of CP932: LISTFILE_CHARSET = UTF-8.
+inline constexpr const char* kListFileCharsetKey = "LISTFILE_CHARSET";
+// True when OPTION.TXT sets LISTFILE_CHARSET to UTF-8 (or UTF8, any letter case).
+bool list_file_wants_utf8();
 
 // The print program: program_folder + "txp/txp".
 std::string print_program_path();

@@ -121,16 +121,21 @@ bool is_vi_family(const std::string& program) {
 
 // Runs an editor command (program and its own words) on the file. A terminal editor,
 // or any editor without a graphical session, takes over the terminal and is waited for.
-// Every editor edits a UTF-8 working copy and is waited for, so that the file takes the
-// edit back as CP932 only when the editor ended well and every character fits.
-int run_editor(const std::vector<std::string>& command, const std::string& file, EditMode mode) {
+// For editing, every editor works on a UTF-8 working copy and is waited for, so that the
+// file takes the edit back as CP932 only when the editor ended well and every character
+// fits. For viewing (the desktop's open action without a desktop) it gets the file.
+int run_editor(const std::vector<std::string>& command, const std::string& file, EditMode mode,
+               bool working_copy) {
   std::vector<std::string> args(command.begin() + 1, command.end());
-  const int copy_error = edit_through_working_copy(file, [&](const std::string& copy) {
-    std::vector<std::string> with_copy = args;
-    with_copy.push_back(copy);
-    return run_program(command[0], with_copy, true);
-  });
-  if (copy_error >= 0) return copy_error;
+  if (working_copy) {
+    const int copy_error = edit_through_working_copy(
+        file, [&](const std::string& copy, const std::string& folder) {
+          std::vector<std::string> with_copy = args;
+          with_copy.push_back(copy);
+          return run_program(command[0], with_copy, true, folder);
+        });
+    if (copy_error >= 0) return copy_error;
+  }
   // No working copy (bytes that are neither CP932 nor UTF-8, no temporary folder): the
   // editor gets the file itself.
   // Race files are CP932 or UTF-8, with CR LF, LF or CR alone; told so, vi shows either
@@ -171,14 +176,29 @@ std::string shell_quote(const std::string& word) {
 }  // namespace
 
 ProcessResult run_program(const std::string& program, const std::vector<std::string>& args,
-                          bool uses_terminal) {
+                          bool uses_terminal, const std::string& working_folder) {
   std::vector<std::string> argv = os_argv(program, args);
   std::vector<char*> c_args = c_argv(argv);
   ProcessResult result;
   std::optional<ConsoleSuspension> suspension;
   if (uses_terminal) suspension.emplace();
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  if (!working_folder.empty()) {
+    posix_spawn_file_actions_addchdir_np(&actions, working_folder.c_str());
+    // A program named by a relative path is still found from our folder.
+    if (program.find('/') != std::string::npos && argv[0][0] != '/') {
+      char* here = ::getcwd(nullptr, 0);
+      if (here != nullptr) {
+        argv[0] = std::string(here) + "/" + argv[0];
+        c_args[0] = argv[0].data();
+        std::free(here);
+      }
+    }
+  }
   pid_t pid = 0;
-  int rc = ::posix_spawnp(&pid, c_args[0], nullptr, nullptr, c_args.data(), environ);
+  int rc = ::posix_spawnp(&pid, c_args[0], &actions, nullptr, c_args.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
   if (rc != 0) {
     result.start_error = rc;
     return result;
@@ -278,17 +298,10 @@ std::string user_editor() {
 int shell_open(const std::string& file) {
   if (has_graphical_session()) return start_detached("xdg-open", {file});
   if (!file_exists(file)) return ENXIO;  // an address needs a browser window
-  return run_editor(user_editor_command(), file, EditMode::kWait);
+  return run_editor(user_editor_command(), file, EditMode::kWait, false);
 }
 
-bool editor_takes_terminal() {
-  if (!has_graphical_session()) return true;
-  std::string editor;
-  if (!option_value("EDITOR", editor)) return false;
-  if (!editor.empty() && editor.front() == '"') editor.erase(0, 1);
-  if (!editor.empty() && editor.back() == '"') editor.pop_back();
-  return is_terminal_editor(editor);
-}
+bool editor_takes_terminal() { return true; }
 
 void edit_text_file(const std::string& file, EditMode mode) {
   std::string editor;
@@ -297,7 +310,7 @@ void edit_text_file(const std::string& file, EditMode mode) {
     if (!editor.empty() && editor.front() == '"') editor.erase(0, 1);
     if (!editor.empty() && editor.back() == '"') editor.pop_back();
     // The value names one program (it may contain blanks): it is not split.
-    int err = editor.empty() ? ENOENT : run_editor({editor}, file, mode);
+    int err = editor.empty() ? ENOENT : run_editor({editor}, file, mode, true);
     if (err == 0) return;
     con_print("\n\n\"%s\"\nを実行できません(1)\n", editor.c_str());
     con_print("%s\n", utf8_to_cp932(std::strerror(err)).c_str());
@@ -306,9 +319,8 @@ void edit_text_file(const std::string& file, EditMode mode) {
     wait_confirm();
     last_resort = {editor};
   }
-  if (file_exists(file) && shell_open(file) == 0) return;
   std::vector<std::string> command = user_editor_command();
-  int err = run_editor(command, file, mode);
+  int err = run_editor(command, file, mode, true);
   if (err == 0) return;
   con_print("\n\n\"%s\"\nを実行できません(2)\n", command[0].c_str());
   con_print("%s\n", utf8_to_cp932(std::strerror(err)).c_str());
@@ -317,3 +329,56 @@ void edit_text_file(const std::string& file, EditMode mode) {
   for (const std::string& word : last_resort) line += shell_quote(word) + " ";
   run_command_line(line + shell_quote(file));
 }
+
+std::vector<std::string> user_pager_command() {
+  std::vector<std::string> words = split_words(environment("PAGER"));
+  if (words.empty()) words = {"less"};
+  return words;
+}
+
+int page_utf8_file(const std::string& file) {
+  std::vector<std::string> command = user_pager_command();
+  std::vector<std::string> args(command.begin() + 1, command.end());
+  args.push_back(file);
+  return run_program(command[0], args, true).start_error;
+}
+
+void view_report(const std::string& file) {
+  std::string editor;
+  if (option_value("EDITOR", editor) || has_graphical_session()) {
+    if (!editor.empty() || !has_graphical_session()) {
+      edit_text_file(file, EditMode::kNoWait);
+    } else if (shell_open(file) != 0) {
+      edit_text_file(file, EditMode::kNoWait);
+    }
+    return;
+  }
+  // The pager reads a UTF-8 copy with LF line ends, named like the report.
+  std::string bytes;
+  {
+    Stream in = open_stream(file, "rt");
+    if (!in) {
+      edit_text_file(file, EditMode::kNoWait);
+      return;
+    }
+    int c;
+    while ((c = in.get_char()) != EOF) bytes.push_back(static_cast<char>(c));
+  }
+  const char* tmp = std::getenv("TMPDIR");
+  std::string folder = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/hakobu32-view-XXXXXX";
+  if (::mkdtemp(folder.data()) == nullptr) {
+    edit_text_file(file, EditMode::kNoWait);
+    return;
+  }
+  const std::size_t slash = file.rfind('/');
+  const std::string copy = folder + "/" + cp932_to_utf8(slash == std::string::npos ? file : file.substr(slash + 1));
+  std::FILE* out = std::fopen(copy.c_str(), "wb");
+  const std::string text = cp932_to_utf8(bytes);
+  bool written = out != nullptr && std::fwrite(text.data(), 1, text.size(), out) == text.size();
+  if (out != nullptr) written = std::fclose(out) == 0 && written;
+  const int error = written ? page_utf8_file(utf8_to_cp932(copy)) : ENOENT;
+  ::unlink(copy.c_str());
+  ::rmdir(folder.c_str());
+  if (error != 0) edit_text_file(file, EditMode::kNoWait);
+}
+

@@ -13,9 +13,10 @@ struct ProcessResult {
 };
 
 // Runs program (found along PATH when it has no "/") with args and waits for its end.
-// With uses_terminal the console is suspended while it runs and restored afterwards.
+// With uses_terminal the console is suspended while it runs and restored afterwards. A
+// working_folder (an OS path) is the program's current folder; "" keeps ours.
 ProcessResult run_program(const std::string& program, const std::vector<std::string>& args,
-                          bool uses_terminal = true);
+                          bool uses_terminal = true, const std::string& working_folder = "");
 // Like run_program (the console suspended while it runs), with the program's standard
 // error caught instead of written over the screen: error_output gets it as the program
 // wrote it (UTF-8 from programs of this system), at most its last 8 KB.
@@ -40,11 +41,24 @@ std::string user_editor();
 int shell_open(const std::string& file);
 
 enum class EditMode { kNoWait, kWait };
-// True when edit_text_file runs its editor in this terminal (a terminal editor, or any
-// editor without a graphical session), hiding the program's screen until it ends.
+// True when edit_text_file hides the program's screen until the editor ends: always now,
+// since every editor works on a working copy and is waited for with the console suspended.
 bool editor_takes_terminal();
-// Opens a text file for viewing or editing: the EDITOR option when set, else the
-// desktop's program for an existing file, else the user's editor; the last resort is
-// the editor through the command interpreter. A terminal editor always takes over the
-// terminal and is waited for; a window editor is waited for only with kWait.
+// Opens a text file for editing: the EDITOR option when set, else the user's editor; the
+// last resort is the editor through the command interpreter. The editor works on a UTF-8
+// working copy (working_copy.h) and is waited for; the console is suspended meanwhile.
+// A file without a working copy (bytes neither CP932 nor UTF-8) goes to the editor itself:
+// a terminal editor is waited for, a window editor only with kWait.
 void edit_text_file(const std::string& file, EditMode mode);
+
+// Shows a report or check list for reading. The EDITOR option, when set, opens it as
+// edit_text_file does; else a graphical session's desktop program; else the user's pager
+// ($PAGER, else less) shows a UTF-8 copy and is waited for. Falls back to the editor when
+// no pager can start.
+void view_report(const std::string& file);
+// Shows a text file that is UTF-8 already (the help page's text form) in the user's pager,
+// waited for. Returns the errno of a failed start, 0 on success.
+int page_utf8_file(const std::string& file);
+// The user's pager: $PAGER (its words), else less.
+std::vector<std::string> user_pager_command();
+

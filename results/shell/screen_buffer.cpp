@@ -97,3 +97,40 @@ std::vector<bool> ScreenBuffer::take_dirty_rows() {
 }
 
 void ScreenBuffer::mark_all_dirty() { std::fill(dirty_.begin(), dirty_.end(), true); }
+
+namespace {
+
+// Nothing to see: blanks without a background colour.
+bool row_is_blank(const ScreenBuffer& screen, int row) {
+  for (int col = 0; col < screen.width(); ++col) {
+    const ScreenCell& cell = screen.cell(row, col);
+    if (cell.byte != ' ' || (cell.attr & 0xF0) != 0) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::vector<int> visible_rows(const ScreenBuffer& screen, int lines) {
+  const int height = screen.height();
+  std::vector<bool> shown(height, true);
+  int excess = height - std::max(lines, 1);
+  const int cursor = screen.cursor().row;
+  for (int row = height - 1; row > cursor && excess > 0; --row) {
+    if (row_is_blank(screen, row)) shown[row] = false, --excess;
+  }
+  for (int row = cursor - 1; row >= 0 && excess > 0; --row) {
+    if (row_is_blank(screen, row)) shown[row] = false, --excess;
+  }
+  for (int row = 0; row < cursor && excess > 0; ++row) {
+    if (shown[row]) shown[row] = false, --excess;
+  }
+  std::vector<int> rows;
+  for (int row = 0; row < height; ++row) {
+    if (shown[row]) rows.push_back(row);
+  }
+  // Still too many only when the cursor sits in the top rows of a screen full below it.
+  if (static_cast<int>(rows.size()) > lines) rows.resize(std::max(lines, 1));
+  return rows;
+}
+

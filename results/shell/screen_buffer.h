@@ -52,3 +52,11 @@ class ScreenBuffer {
   Attr colour_ = kAttrDefault;
   bool pending_trail_ = false;  // the last byte written was a lead byte
 };
+
+// The rows a terminal of `lines` lines shows of a taller screen, top to bottom. Rows that
+// show nothing give way first (those below the cursor from the bottom up, then those
+// above it nearest first), so a terminal one line short still shows every header, prompt
+// and notice; only when that is not enough do the top rows scroll away. The cursor's row
+// is always shown.
+std::vector<int> visible_rows(const ScreenBuffer& screen, int lines);
+

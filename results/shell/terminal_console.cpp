@@ -3,6 +3,7 @@
 #include <langinfo.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -53,6 +54,7 @@ constexpr int f0 = KEY_F0;
 namespace {
 
 constexpr int kScreenColumns = 80;
+constexpr int kScreenRows = 25;
 constexpr int kEscDelayMs = 25;
 
 bool g_curses_active = false;
@@ -166,8 +168,13 @@ struct TerminalConsole::Impl {
   std::unordered_map<unsigned, wchar_t> double_byte_cache;
   std::deque<int> pending;  // events read ahead by input_waiting
   bool suspended = false;
+  std::vector<int> shown_rows;  // the screen row on each terminal line
+  int notice_columns = -1;      // the size the notice was drawn for (-1: no notice)
+  int notice_lines = -1;
 
-  Impl(int columns, int rows) : screen(kScreenColumns, rows), start_columns(columns), start_rows(rows) {}
+  // The screens are those of an 80x25 console; a taller terminal gets a taller screen.
+  Impl(int columns, int rows)
+      : screen(kScreenColumns, std::max(rows, kScreenRows)), start_columns(columns), start_rows(rows) {}
 
   // The curses rendition of an attribute byte: a colour pair, brightness as bold where the
   // terminal has only 8 colours, reverse video where it has none.
@@ -217,31 +224,64 @@ struct TerminalConsole::Impl {
     mvadd_wch(row, col, &cell);
   }
 
-  void draw_row(int row) {
+  // Draws screen row `row` on terminal line `line`.
+  void draw_row(int row, int line) {
     const int width = screen.width();
     for (int col = 0; col < width; ++col) {
       const ScreenCell& cell = screen.cell(row, col);
       if (is_lead_byte(cell.byte) && col + 1 < width) {
         wchar_t ch = double_byte(cell.byte, screen.cell(row, col + 1).byte);
-        put_cell(row, col, ch, cell.attr);
+        put_cell(line, col, ch, cell.attr);
         // A character the terminal shows one column wide keeps the two-column grid.
-        if (wcwidth(ch) != 2) put_cell(row, col + 1, L' ', screen.cell(row, col + 1).attr);
+        if (wcwidth(ch) != 2) put_cell(line, col + 1, L' ', screen.cell(row, col + 1).attr);
         ++col;
       } else {
-        put_cell(row, col, single_byte(cell.byte), cell.attr);
+        put_cell(line, col, single_byte(cell.byte), cell.attr);
       }
     }
+  }
+
+  bool too_small() const { return COLS < kMinTerminalColumns || LINES < kMinTerminalRows; }
+
+  // The one notice of a terminal too small for the screens, drawn once per size; the
+  // screen itself stays in the cells and comes back whole when the terminal grows.
+  void show_size_notice() {
+    if (notice_columns == COLS && notice_lines == LINES) return;
+    notice_columns = COLS;
+    notice_lines = LINES;
+    shown_rows.clear();
+    erase();
+    attrset(A_NORMAL);
+    mvaddstr(0, 0, terminal_size_message(COLS, LINES).c_str());
+    refresh();
   }
 
   // Brings the terminal up to date with the screen cells.
   void present() {
     if (suspended) return;
-    std::vector<bool> dirty = screen.take_dirty_rows();
-    for (int row = 0; row < screen.height() && row < LINES; ++row) {
-      if (dirty[row]) draw_row(row);
+    if (too_small()) {
+      show_size_notice();
+      return;
     }
-    CursorPos at = screen.cursor();
-    move(at.row, at.col);
+    if (notice_lines >= 0) {
+      notice_columns = notice_lines = -1;
+      clearok(stdscr, TRUE);
+    }
+    std::vector<int> rows = visible_rows(screen, LINES);
+    if (rows != shown_rows) {
+      // Another choice of rows (a resize, a notice in the last rows): draw every line.
+      shown_rows = rows;
+      screen.mark_all_dirty();
+      erase();
+    }
+    std::vector<bool> dirty = screen.take_dirty_rows();
+    int cursor_line = 0;
+    const CursorPos at = screen.cursor();
+    for (int line = 0; line < static_cast<int>(rows.size()); ++line) {
+      if (dirty[rows[line]]) draw_row(rows[line], line);
+      if (rows[line] == at.row) cursor_line = line;
+    }
+    move(cursor_line, at.col);
     refresh();
   }
 
@@ -258,11 +298,13 @@ struct TerminalConsole::Impl {
     wint_t ch = 0;
     int kind = wget_wch(stdscr, &ch);
     if (kind == ERR) return POLL_NONE;
-    if (kind == KEY_CODE_YES) {
-      if (ch == KEY_RESIZE) redraw_all();
-      return map_function_key(ch);
+    if (kind == KEY_CODE_YES && ch == KEY_RESIZE) {
+      redraw_all();
+      return POLL_NOT_KEY;
     }
-    return map_character(ch);
+    // While the notice asks for a larger window, keys wait for nothing: they are dropped.
+    if (too_small()) return POLL_NOT_KEY;
+    return kind == KEY_CODE_YES ? map_function_key(ch) : map_character(ch);
   }
 };
 
@@ -407,13 +449,11 @@ void TerminalConsole::resume() {
 
 std::string terminal_size_message(int columns, int rows) {
   if (columns >= kMinTerminalColumns && rows >= kMinTerminalRows) return "";
-  // UTF-8: the message goes to standard error after the console has been closed.
+  // UTF-8: drawn straight on the terminal, in place of the screen.
   const char* format = reinterpret_cast<const char*>(
-      u8"この端末は %d 桁 x %d 行です。HAKOBU32 の画面には %d 桁 x %d 行以上が必要です。\n"
-      u8"端末を大きくしてから、もう一度起動してください。\n"
-      u8"(The terminal is %dx%d; HAKOBU32 needs at least %dx%d.)\n");
+      u8"ウィンドウを %d 桁 x %d 行以上に広げてください\n"
+      u8"（いまは %d 桁 x %d 行です。広げると元の画面に戻ります）\n");
   char text[512];
-  std::snprintf(text, sizeof text, format, columns, rows, kMinTerminalColumns, kMinTerminalRows,
-                columns, rows, kMinTerminalColumns, kMinTerminalRows);
+  std::snprintf(text, sizeof text, format, kMinTerminalColumns, kMinTerminalRows, columns, rows);
   return text;
 }

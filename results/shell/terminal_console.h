@@ -16,7 +16,8 @@ inline constexpr int kMinTerminalRows = 24;
 class TerminalConsole : public Console {
  public:
   // Starts curses on the terminal (UTF-8 locale, C.UTF-8 when the environment sets none;
-  // short ESCDELAY). The screen is 80 columns wide and as tall as the terminal.
+  // short ESCDELAY). The screen is 80 columns wide and as tall as the terminal, at least
+  // 25 rows; a terminal one row shorter shows it without a row that is blank.
   TerminalConsole();
   // The same on another terminal (a pseudo-terminal in the tests).
   TerminalConsole(std::FILE* output, std::FILE* input);
@@ -54,6 +55,7 @@ class TerminalConsole : public Console {
   std::unique_ptr<Impl> impl_;
 };
 
-// A message (UTF-8) for a terminal smaller than 80x24, or "" when it is large enough; the
-// program writes it to standard error after closing the console, and ends.
+// The notice (UTF-8) a terminal smaller than 80x24 shows in place of the screen, or "" when
+// it is large enough. Keys wait until the terminal grows; the screen then comes back as it
+// was, prompt and typed text included.
 std::string terminal_size_message(int columns, int rows);

@@ -141,10 +141,18 @@ bool make_working_copy(const std::string& file, WorkingCopy& copy) {
   std::string pattern = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/hakobu32-edit-XXXXXX";
   if (::mkdtemp(pattern.data()) == nullptr) return false;
   copy.folder = pattern;
-  // The copy keeps the file's own name, so the editor's title shows it.
-  const std::string name = base_name(file);
-  copy.copy = utf8_to_cp932(copy.folder) + "/" + name;
-  std::FILE* out = std::fopen((copy.folder + "/" + cp932_to_utf8(name)).c_str(), "wb");
+  const std::string utf8_name = cp932_to_utf8(file);
+  const bool plain = !file.empty() && file[0] != '/' && ("/" + utf8_name + "/").find("/../") == std::string::npos;
+  if (plain) {
+    copy.copy = file;
+    copy.os_copy = copy.folder + "/" + utf8_name;
+  } else {
+    copy.copy = utf8_to_cp932(copy.folder) + "/" + base_name(file);
+    copy.os_copy = copy.folder + "/" + cp932_to_utf8(base_name(file));
+  }
+  std::error_code error;
+  std::filesystem::create_directories(std::filesystem::path(copy.os_copy).parent_path(), error);
+  std::FILE* out = error ? nullptr : std::fopen(copy.os_copy.c_str(), "wb");
   bool ok = out != nullptr;
   if (ok) {
     ok = std::fwrite(copy.initial.data(), 1, copy.initial.size(), out) == copy.initial.size();
@@ -159,7 +167,7 @@ bool make_working_copy(const std::string& file, WorkingCopy& copy) {
 
 CopyBack copy_back(const WorkingCopy& copy, UnfitCharacter& unfit) {
   std::string edited;
-  if (!read_whole(copy.folder + "/" + cp932_to_utf8(base_name(copy.copy)), edited)) {
+  if (!read_whole(copy.os_copy, edited)) {
     return CopyBack::kUnchanged;  // the editor removed its file: nothing to bring back
   }
   if (edited == copy.initial) return CopyBack::kUnchanged;
@@ -182,10 +190,10 @@ void remove_working_copy(const WorkingCopy& copy) {
 }
 
 int edit_through_working_copy(const std::string& file,
-                              const std::function<ProcessResult(const std::string&)>& run) {
+                              const std::function<ProcessResult(const std::string& name, const std::string& folder)>& run) {
   WorkingCopy copy;
   if (!make_working_copy(file, copy)) return -1;
-  const ProcessResult ran = run(copy.copy);
+  const ProcessResult ran = run(copy.copy, copy.folder);
   if (!ran.started()) {
     remove_working_copy(copy);
     return ran.start_error;
@@ -201,7 +209,7 @@ int edit_through_working_copy(const std::string& file,
     con_print("\n%s の %d 行目 %d 文字目の文字（U+%04X）はシフトJIS で書けません\n", file.c_str(),
               unfit.line, unfit.column, static_cast<unsigned>(unfit.code));
     con_print("%s は変更していません。編集した内容は\n%s\nに残してあります\n", file.c_str(),
-              copy.copy.c_str());
+              utf8_to_cp932(copy.os_copy).c_str());
     wait_confirm();
   } else if (result == CopyBack::kWriteFailed) {
     wait_confirm();

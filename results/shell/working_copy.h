@@ -30,8 +30,12 @@ bool text_from_editor(std::string_view utf8, bool crlf, bool was_utf8, std::stri
 // A file under edit through its working copy.
 struct WorkingCopy {
   std::string file;         // the file edited (CP932 name, as the program names files)
-  std::string copy;         // the working copy's name (CP932, in a folder of its own)
-  std::string folder;       // that folder (ASCII, under $TMPDIR or /tmp)
+  std::string folder;       // the copy's own folder (ASCII, under $TMPDIR or /tmp)
+  // The name the editor is handed, started in `folder`: the file's own name when it is a
+  // plain relative one ("EKI.TXT", "html/index.htm"), so the editor shows the name the
+  // organiser knows; else the copy's full path. CP932, like `file`.
+  std::string copy;
+  std::string os_copy;      // the copy's full path on disk (UTF-8)
   std::string initial;      // the copy's contents as written
   bool crlf = true;
   bool was_utf8 = false;
@@ -49,10 +53,10 @@ CopyBack copy_back(const WorkingCopy& copy, UnfitCharacter& unfit);
 // Deletes the working copy and its folder.
 void remove_working_copy(const WorkingCopy& copy);
 
-// Edits `file` through a working copy: `run` starts the editor on the name it is given
-// and waits for it. When the file is left unchanged although the editor ran, the console
+// Edits `file` through a working copy: `run` starts the editor on the name it is given,
+// in the folder it is given, and waits for it. When the file is left unchanged although the editor ran, the console
 // says why (the editor failed; a character does not fit, with line, column and code
 // point) and waits for Y. Returns the editor's start error (0 when it ran), or -1 when no
 // working copy could be made (the caller then runs the editor on the file itself).
 int edit_through_working_copy(const std::string& file,
-                              const std::function<ProcessResult(const std::string&)>& run);
+                              const std::function<ProcessResult(const std::string& name, const std::string& folder)>& run);

@@ -126,7 +126,7 @@ done
 [ -e "$race/SELCTOUT.DAT" ] || fail "SELCTOUT.DAT was not written at the exit"
 echo "main menu e2e: ok"
 
-# A terminal smaller than 80x24 gets a message and the program ends with code 1.
+# A terminal smaller than 80x24 gets one notice and waits; grown, it shows the main menu.
 rm -f "$work/exit_code"
 tmux_ kill-server 2>/dev/null || true
 # A server of its own: a new session on the socket of a server that is still shutting
@@ -135,11 +135,12 @@ socket="$socket-small"
 tmux_ new-session -d -s e2e -x 60 -y 20 \
   "cd '$race' && env -u DISPLAY -u WAYLAND_DISPLAY HOME='$work/home' TERM=xterm-256color \
    '$bin_dir/hakobu32'; echo \$? > '$work/exit_code'; sleep 30"
-deadline=$((SECONDS + 30))
-while [ "$SECONDS" -lt "$deadline" ]; do
-  [ -e "$work/exit_code" ] && break
-  sleep 0.1
-done
-[ "$(cat "$work/exit_code" 2>/dev/null)" = 1 ] || fail "small terminal: exit code '$(cat "$work/exit_code" 2>/dev/null)'"
-screen | grep -q 'needs at least 80x24' || fail "small terminal: no message"
+wait_for 'ウィンドウを 80 桁 x 24 行以上に広げてください'
+screen | grep -q '（いまは 60 桁 x 20 行です' || fail "small terminal: the notice does not name the size"
+tmux_ send-keys -t e2e Escape y  # keys wait while the notice stands
+sleep 0.5
+[ ! -e "$work/exit_code" ] || fail "small terminal: the program ended"
+tmux_ resize-window -t e2e -x 80 -y 25
+wait_for '^HAKOBU32 version 3\.74'
+screen | grep -q '広げてください' && fail "the notice stayed after the terminal grew"
 echo "small terminal e2e: ok"

@@ -99,6 +99,29 @@ TEST_F(FileDestination, SuffixFixesTheAnswerWithoutAsking) {
   }
 }
 
+TEST_F(FileDestination, ListFileCharsetUtf8WritesWhatTheReportAddsAsUtf8) {
+  struct Case {
+    const char* option;
+    char answer;              // overwrite or append an existing CP932 file
+    std::string expected;
+  } cases[] = {
+      {"", '0', to_cp932(u8s(u8"区間賞\r\n"))},  // the default stays CP932
+      {"LISTFILE_CHARSET = UTF-8\n", '0', u8s(u8"区間賞\r\n")},
+      {"LISTFILE_CHARSET=utf8  # for grep\n", '1',
+       to_cp932(u8s(u8"前回\r\n")) + u8s(u8"区間賞\r\n")},
+      {"LISTFILE_CHARSET=CP932\n", '0', to_cp932(u8s(u8"区間賞\r\n"))},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.option);
+    options(std::string("LISTFILE=kekka.txt\n") + c.option);
+    write_bytes(race_.file("kekka.txt"), to_cp932(u8s(u8"前回\r\n")));
+    con_->feed_keys({c.answer});
+    ASSERT_EQ(ask_output_options(false), 0);
+    write_report(to_cp932(u8s(u8"区間賞")));
+    EXPECT_EQ(read_bytes(race_.file("kekka.txt")), c.expected);
+  }
+}
+
 TEST_F(FileDestination, MissingFileIsNotAskedAbout) {
   options("LISTFILE=kekka.txt\n");
   output_channel().file_mode = '1';

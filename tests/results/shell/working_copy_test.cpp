@@ -96,10 +96,10 @@ class FakeEditor : public ::testing::Test {
     return path;
   }
   int edit(const std::string& file, const std::vector<std::string>& command) {
-    return edit_through_working_copy(file, [&](const std::string& copy) {
+    return edit_through_working_copy(file, [&](const std::string& copy, const std::string& folder) {
       std::vector<std::string> args(command.begin() + 1, command.end());
       args.push_back(copy);
-      return run_program(command[0], args, true);
+      return run_program(command[0], args, true, folder);
     });
   }
   // Sets the file's time back, so a rewrite would show.
@@ -132,8 +132,7 @@ TEST_F(FakeEditor, AnEditorCommandWithArgumentsGetsThemBeforeTheCopy) {
   std::string script = editor("printf '2\\tB\\t1\\n' >> \"$f\"");
   EXPECT_EQ(edit("TEAM.TXT", {script, "--wait", "-n"}), 0);
   std::string args = read_bytes(dir.file("args.txt"));
-  EXPECT_EQ(args.substr(0, 10), "--wait\n-n\n");
-  EXPECT_NE(args.find("/TEAM.TXT\n"), std::string::npos) << args;
+  EXPECT_EQ(args, "--wait\n-n\nTEAM.TXT\n");  // its own name, in the copy's folder
   EXPECT_EQ(read_bytes("TEAM.TXT"), "1\tA\t1\r\n2\tB\t1\r\n");
 }
 
@@ -188,6 +187,34 @@ TEST_F(FakeEditor, ANewFileIsMadeOnlyWhenTheEditorWroteSomething) {
   EXPECT_FALSE(std::ifstream("NEW.TXT").good());
   EXPECT_EQ(edit("NEW.TXT", {editor(u8c(u8"printf '大会\\n' > \"$f\""))}), 0);
   EXPECT_EQ(read_bytes("NEW.TXT"), to_cp932(u8c(u8"大会\r\n")));
+}
+
+TEST_F(FakeEditor, TheTextFileEditorOfTheMenusGoesThroughTheCopy) {
+  // $VISUAL with a wait flag, as a window editor needs; a file below a folder.
+  ::setenv("VISUAL", (editor(u8c(u8"printf '第２回\n' >> \"$f\"")) + " --wait").c_str(), 1);
+  ::unsetenv("DISPLAY");
+  ::unsetenv("WAYLAND_DISPLAY");
+  mkdir("html", 0755);
+  write_bytes("html/memo.txt", to_cp932(u8c(u8"第１回\r\n")));
+  edit_text_file("html/memo.txt", EditMode::kNoWait);
+  ::unsetenv("VISUAL");
+  EXPECT_EQ(read_bytes(dir.file("args.txt")), "--wait\nhtml/memo.txt\n");
+  EXPECT_EQ(read_bytes(dir.file("seen.txt")), u8c(u8"第１回\n"));
+  EXPECT_EQ(read_bytes("html/memo.txt"), to_cp932(u8c(u8"第１回\r\n第２回\r\n")));
+}
+
+TEST_F(FakeEditor, AReportIsReadInThePagerAsUtf8WithoutAGraphicalSession) {
+  ::unsetenv("DISPLAY");
+  ::unsetenv("WAYLAND_DISPLAY");
+  const std::string report = to_cp932(u8c(u8"部門別成績一覧表\r\n１位\r\n"));
+  write_bytes("OUT.TXT", report);
+  ::setenv("PAGER", (editor("true") + " -R").c_str(), 1);
+  view_report("OUT.TXT");
+  ::unsetenv("PAGER");
+  EXPECT_EQ(read_bytes(dir.file("seen.txt")), u8c(u8"部門別成績一覧表\n１位\n"));
+  EXPECT_EQ(read_bytes(dir.file("args.txt")).substr(0, 3), "-R\n");
+  EXPECT_EQ(read_bytes("OUT.TXT"), report);
+  EXPECT_EQ(vc->suspend_count(), 1);  // the pager had the terminal and was waited for
 }
 
 TEST_F(FakeEditor, AnEditorThatCannotStartReportsItsError) {
