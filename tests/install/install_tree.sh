@@ -55,7 +55,7 @@ if [ "${HAKOBU_SKIP_DEB:-0}" = 1 ] || ! command -v dpkg-deb >/dev/null; then
   echo "deb: skipped"
   exit 0
 fi
-cpack --config "$build/CPackConfig.cmake" -B "$work/deb" >/dev/null || fail "cpack"
+out=$(cpack --config "$build/CPackConfig.cmake" -B "$work/deb" 2>&1) || fail "cpack: $out"
 deb=$(ls "$work"/deb/*.deb)
 info=$(dpkg-deb -f "$deb" Depends)
 for dependency in libqt6widgets6 libncursesw6 libpcre2-8-0 fonts-ipafont-gothic; do
