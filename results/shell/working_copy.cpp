@@ -14,6 +14,7 @@
 #include "results/shell/atomic_write.h"
 #include "results/shell/console.h"
 #include "results/shell/files.h"
+#include "results/shell/race_text.h"
 #include "results/shell/sjis.h"
 
 namespace {
@@ -89,9 +90,8 @@ bool text_for_editor(std::string_view file_bytes, std::string& utf8, bool& crlf,
   crlf = file_bytes.empty() || file_bytes.find("\r\n") != std::string_view::npos;
   std::size_t bad = 0;
   std::string converted;
-  bool ascii = true;
-  for (char c : file_bytes) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
-  was_utf8 = !ascii && is_valid_utf8(file_bytes);
+  // The same rule as the race-file readers use, so a file stays in the set it was read in.
+  was_utf8 = guess_text_encoding(file_bytes) == TextEncoding::kUtf8;
   if (was_utf8) {
     converted = std::string(file_bytes);
   } else if (!cp932_to_utf8_strict(file_bytes, converted, bad)) {
