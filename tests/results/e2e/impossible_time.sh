@@ -60,7 +60,7 @@ team13_in_check_list() {
 
 cp "$source_dir/examples/sample-race/"* "$race/"
 tmux_ new-session -d -s e2e -x 80 -y 25 \
-  "cd '$race' && env -u DISPLAY -u WAYLAND_DISPLAY HOME='$work/home' VISUAL=true \
+  "cd '$race' && env -u DISPLAY -u WAYLAND_DISPLAY HOME='$work/home' VISUAL=true PAGER=true \
    TERM=xterm-256color '$bin_dir/hakobu32'; sleep 30"
 
 # The first start builds the master file: answer every Y prompt until the menu stands.
