@@ -55,6 +55,19 @@ struct Line {
   Attr attr = kAttrDefault;
 };
 
+// Team numbers under a 6-column label ("  到着"), as many rows as they need.
+void add_numbers(std::vector<Line>& lines, const char* label, const std::vector<int>& numbers) {
+  char text[16];
+  for (std::size_t i = 0; i < numbers.size(); i += kNumbersPerRow) {
+    std::string row = i == 0 ? label : "      ";
+    for (std::size_t j = i; j < numbers.size() && j < i + kNumbersPerRow; ++j) {
+      std::snprintf(text, sizeof text, "%4d", numbers[j]);
+      row += text;
+    }
+    lines.push_back({row});
+  }
+}
+
 std::vector<Line> list_lines(const WatchState& state) {
   const EventDefinition& ev = event_definition();
   std::vector<Line> lines;
@@ -70,14 +83,8 @@ std::vector<Line> list_lines(const WatchState& state) {
                     entry_time_text(t.last_time).c_str());
       lines.push_back({text});
     }
-    for (std::size_t i = 0; i < div.arrived.size(); i += kNumbersPerRow) {
-      std::string row = i == 0 ? "  到着" : "      ";
-      for (std::size_t j = i; j < div.arrived.size() && j < i + kNumbersPerRow; ++j) {
-        std::snprintf(text, sizeof text, "%4d", div.arrived[j]);
-        row += text;
-      }
-      lines.push_back({row});
-    }
+    add_numbers(lines, "  到着", div.arrived);
+    add_numbers(lines, "  繰上", div.sent);
   }
   return lines;
 }
@@ -101,8 +108,8 @@ void draw_watch(int station, HmsTime cutoff, const std::tm& now, const WatchStat
     set_colour(kAttrDefault);
   }
   move_cursor(kCountRow, 0);
-  con_print("到着 %d　未着 %d　（この中継所で中継しないチーム %d）", state.arrived, state.out,
-            state.other);
+  con_print("到着 %d　未着 %d　繰上出発済み %d　（この中継所で中継しないチーム %d）", state.arrived,
+            state.out, state.sent, state.other);
 
   const std::vector<Line> lines = list_lines(state);
   const int room = kLastListRow - kFirstListRow + 1;
@@ -140,7 +147,7 @@ std::vector<int> out_team_numbers(const WatchState& state) {
 
 std::optional<HmsTime> option_cutoff(int station) {
   std::string value;
-  if (!option_value("KURIAGE_TIME" + std::to_string(station), value)) return std::nullopt;
+  if (!option_value(cutoff_option_key(station), value)) return std::nullopt;
   HmsTime cutoff{};
   if (value.empty() || !parse_typed_time(value, cutoff) || !hms_is_valid(cutoff)) return std::nullopt;
   return cutoff;
@@ -162,7 +169,7 @@ WatchState read_watch_state(int station, HmsTime cutoff) {
     }
     if (index_of[d] < 0) {
       index_of[d] = static_cast<int>(state.divisions.size());
-      state.divisions.push_back({d, {}, {}});
+      state.divisions.push_back({d, {}, {}, {}});
     }
     WatchDivision& div = state.divisions[index_of[d]];
     if (still_out_at(rec.slots[k], cutoff)) {
@@ -170,6 +177,9 @@ WatchState read_watch_state(int station, HmsTime cutoff) {
       last_time_of(rec, k, team);
       div.out.push_back(team);
       ++state.out;
+    } else if (hms_to_seconds(rec.slots[k].arrival) > hms_to_seconds(cutoff)) {
+      div.sent.push_back(rec.team_no);  // late, and its departure is the cutoff
+      ++state.sent;
     } else {
       div.arrived.push_back(rec.team_no);
       ++state.arrived;

@@ -23,6 +23,7 @@ struct WatchTeam {
 struct WatchDivision {
   int division = 0;
   std::vector<int> arrived;       // team numbers, in file order
+  std::vector<int> sent;          // already given the forced start at this cutoff
   std::vector<WatchTeam> out;     // still to be sent off at the cutoff
 };
 
@@ -32,6 +33,7 @@ struct WatchState {
   std::vector<WatchDivision> divisions;
   int arrived = 0;
   int out = 0;
+  int sent = 0;
   int other = 0;  // teams that do not hand over here (not passing, start or goal)
 };
 WatchState read_watch_state(int station, HmsTime cutoff);

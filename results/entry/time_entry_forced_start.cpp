@@ -13,6 +13,7 @@
 #include "results/model/select_screens.h"
 #include "results/shell/console.h"
 #include "results/shell/num_input.h"
+#include "results/shell/options.h"
 #include "results/shell/regexp.h"
 
 namespace {
@@ -72,8 +73,8 @@ void show_kept_cutoff(int station, HmsTime kept) {
   clear_row(at.row + 1);
   move_cursor(at.row + 1, 0);
   set_colour(kAttrTeamName);
-  con_print("　Enter だけで %s（OPTION.TXT の KURIAGE_TIME%d）",
-            trimmed(entry_time_text(kept), false).c_str(), station);
+  con_print("　Enter だけで %s（OPTION.TXT の %s）", trimmed(entry_time_text(kept), false).c_str(),
+            cutoff_option_key(station).c_str());
   set_colour(kAttrDefault);
   move_cursor(at.row, at.col);
 }

@@ -125,6 +125,8 @@ std::string event_title() {
   return "？？？？駅伝大会";
 }
 
+std::string cutoff_option_key(int station) { return "KURIAGE_TIME" + std::to_string(station); }
+
 std::span<const OptionKey> option_table() {
   return kOptionTable;
 }
@@ -146,6 +148,10 @@ void show_option_listing() {
   con_write(rule);
   for (const OptionKey& entry : option_table()) {
     if (option_value(entry.key, value)) con_print("\t%s=%s\n", entry.key, value.c_str());
+  }
+  for (int station = 0; station < kCutoffKeyStations; ++station) {
+    const std::string key = cutoff_option_key(station);
+    if (option_value(key, value)) con_print("\t%s=%s\n", key.c_str(), value.c_str());
   }
   con_write(rule);
   ask_choice("メニューへ戻ります（Y）", "Yy");

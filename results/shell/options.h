@@ -36,5 +36,11 @@ struct OptionKey {
 };
 std::span<const OptionKey> option_table();
 
-// Other-functions entry 7: lists every known key that is set, then waits for Y.
+// The key that keeps the forced-start cutoff of a relay point: KURIAGE_TIME<station>
+// (the station number as the relay-point chooser lists it, 0 to 49), value hhmmss.
+std::string cutoff_option_key(int station);
+inline constexpr int kCutoffKeyStations = 50;
+
+// Other-functions entry 7: lists every known key that is set and the relay points'
+// forced-start cutoffs, then waits for Y.
 void show_option_listing();

@@ -67,7 +67,7 @@ TEST_F(ForcedStartWatch, BeforeTheCutoffItCountsDownAndListsTheTeamsStillOut) {
 
   EXPECT_EQ(row(0), u8c(u8"         2 : ST2　　繰上出発ウォッチ　締切  9:45'00"));
   EXPECT_EQ(row(1), u8c(u8"現在 9:40'00　　締切まで 5'00"));
-  EXPECT_EQ(row(2), u8c(u8"到着 1　未着 3　（この中継所で中継しないチーム 1）"));
+  EXPECT_EQ(row(2), u8c(u8"到着 1　未着 3　繰上出発済み 0　（この中継所で中継しないチーム 1）"));
   EXPECT_EQ(row(3), u8c(u8"【DIV0】 到着 1　未着 2"));
   EXPECT_EQ(con_->attr_at(3, 0), 0x0E);
   EXPECT_EQ(row(4), "    2 TEAM2                    ST1                    9:25'00");
@@ -87,7 +87,7 @@ TEST_F(ForcedStartWatch, AtTheCutoffOneKeyIsOffered) {
   EXPECT_FALSE(run([] { forced_start_entry(1, 0); }));
   EXPECT_EQ(row(1), u8c(u8"現在 9:45'00　　締切時刻になりました"));
   EXPECT_EQ(con_->attr_at(1, con_->find_in_row(1, u8c(u8"締切時刻"))), 0x0C);
-  EXPECT_EQ(row(2), u8c(u8"到着 1　未着 3　（この中継所で中継しないチーム 1）"));
+  EXPECT_EQ(row(2), u8c(u8"到着 1　未着 3　繰上出発済み 0　（この中継所で中継しないチーム 1）"));
   EXPECT_EQ(row(20).rfind(u8c(u8"未着の 3 チームを繰上出発にしますか？（Y）"), 0), 0u) << row(20);
 }
 
@@ -104,7 +104,7 @@ TEST_F(ForcedStartWatch, ATimeTypedAtAnotherDeskShowsAtTheNextSecond) {
   open_watch();
   EXPECT_FALSE(run([] { forced_start_entry(1, 0); }));
   EXPECT_EQ(row(1), u8c(u8"現在 9:40'01　　締切まで 4'59"));
-  EXPECT_EQ(row(2), u8c(u8"到着 2　未着 2　（この中継所で中継しないチーム 1）"));
+  EXPECT_EQ(row(2), u8c(u8"到着 2　未着 2　繰上出発済み 0　（この中継所で中継しないチーム 1）"));
   EXPECT_EQ(row(3), u8c(u8"【DIV0】 到着 2　未着 1"));
   EXPECT_EQ(row(5), u8c(u8"  到着   1   2"));
 }
@@ -149,6 +149,15 @@ TEST_F(ForcedStartWatch, EscLeavesTheWatchForTheTeamNumberPrompt) {
   EXPECT_EQ(record(3).slots[2].departure, t(95000));  // only the team typed
   EXPECT_EQ(row(2), "  2 TEAM2");
   EXPECT_EQ(row(20), u8c(u8"［W］繰上出発ウォッチ"));
+
+  // In the watch of a later visit, team 2 counts as sent off and is no longer out.
+  open_watch();
+  EXPECT_FALSE(run([] { forced_start_entry(1, 0); }));
+  EXPECT_EQ(row(2), u8c(u8"到着 1　未着 2　繰上出発済み 1　（この中継所で中継しないチーム 1）"));
+  EXPECT_EQ(row(3), u8c(u8"【DIV0】 到着 1　未着 1"));
+  EXPECT_EQ(row(4).rfind("    3 TEAM3", 0), 0u) << row(4);
+  EXPECT_EQ(row(5), u8c(u8"  到着   1"));
+  EXPECT_EQ(row(6), u8c(u8"  繰上   2"));
 }
 
 TEST_F(ForcedStartWatch, TheKeptCutoffIsShownUnderTheForcedStartTimePrompt) {

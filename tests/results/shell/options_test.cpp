@@ -139,6 +139,16 @@ TEST_F(Options, ListingShowsTheSetKeysInTableOrder) {
   EXPECT_EQ(vc->keys_left(), 0u);
 }
 
+TEST_F(Options, ListingShowsTheForcedStartCutoffsAfterTheTable) {
+  write_options("KURIAGE_TIME12=113000\nKURIAGE_TIME3 = 103000\nBESTNO=5\nKURIAGE_TIME50=1\n");
+  vc->feed_key('Y');
+  show_option_listing();
+  EXPECT_EQ(vc->row_text(4), "        BESTNO=5");
+  EXPECT_EQ(vc->row_text(5), "        KURIAGE_TIME3=103000");
+  EXPECT_EQ(vc->row_text(6), "        KURIAGE_TIME12=113000");
+  EXPECT_EQ(vc->row_text(7), "        " + std::string(60, '-'));
+}
+
 TEST_F(Options, TableListsTheKnownKeysOnly) {
   auto table = option_table();
   ASSERT_EQ(table.size(), 42u);
