@@ -17,6 +17,12 @@ namespace tiny_race {
 // A UTF-8 literal as the char text the screen readers return.
 inline const char* u8c(const char8_t* text) { return reinterpret_cast<const char*>(text); }
 
+// Text into a fixed-size field, cut to fit and NUL-terminated.
+template <std::size_t N>
+void set_field(char (&field)[N], const std::string& text) {
+  field[text.copy(field, N - 1)] = '\0';
+}
+
 // hhmmss as one number, as the operator types it: t(93015) is 9:30:15.
 inline HmsTime t(int hhmmss) { return hms_make(hhmmss / 10000, hhmmss / 100 % 100, hhmmss % 100); }
 
@@ -27,15 +33,15 @@ inline void define(const std::vector<double>& km, const std::vector<std::string>
   ev = EventDefinition{};
   ev.eki_suu = static_cast<int>(km.size());
   for (int s = 0; s < ev.eki_suu; ++s) {
-    std::snprintf(ev.station_names[s], kStationNameSize, "ST%d", s);
-    std::snprintf(ev.station_nicknames[s], kNicknameSize, "ST%d", s);
+    set_field(ev.station_names[s], std::string("ST") + std::to_string(s));
+    set_field(ev.station_nicknames[s], std::string("ST") + std::to_string(s));
     ev.distances[s] = km[s];
   }
   ev.distance_decimals = 1;
   ev.bumon_suu = static_cast<int>(patterns.size());
   ev.max_kukan = 0;
   for (int d = 0; d < ev.bumon_suu; ++d) {
-    std::snprintf(ev.division_names[d], kDivisionNameSize, "DIV%d", d);
+    set_field(ev.division_names[d], std::string("DIV") + std::to_string(d));
     ev.max_speeds[d] = 30;
     ev.min_speeds[d] = 3;
     int k = 0;
@@ -58,7 +64,7 @@ inline MastRecord team(int no, int division, bool open = false, int start_hhmmss
   rec.team_no = static_cast<std::int16_t>(no);
   rec.bumon_no = static_cast<std::uint8_t>(division);
   rec.open_flag = open ? '1' : '0';
-  std::snprintf(rec.team_name, kTeamNameSize, "TEAM%d", no);
+  set_field(rec.team_name, std::string("TEAM") + std::to_string(no));
   if (start_hhmmss) rec.slots[0].departure = rec.slots[0].arrival = t(start_hhmmss);
   return rec;
 }
