@@ -7,9 +7,12 @@
 #include <QScrollBar>
 #include <algorithm>
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "print/printing/printers.h"
 #include "print/printing/qt_canvas.h"
+#include "print/ui/commands.h"
 #include "print/ui/session.h"
 #include "print/ui/txp_window.h"
 
@@ -219,17 +222,18 @@ void TxpWinPreview::mousePressEvent(QMouseEvent* event) {
   marker_y_ = has_page_ ? MarkerLineTop(event->position().toPoint().y()) : -1;
   viewport()->update();
   QMenu menu(this);
-  QAction* print = menu.addAction("印刷...");
-  print->setEnabled(session_.doc.loaded);
-  QAction* format = menu.addAction("書式...");
-  menu.addSeparator();
-  QAction* quit = menu.addAction("終了");
+  std::vector<std::pair<QAction*, int>> entries;
+  for (const PopupCommand& entry : PreviewPopup()) {
+    if (entry.separator_before) menu.addSeparator();
+    QAction* a = menu.addAction(entry.text);
+    if (entry.needs_document) a->setEnabled(session_.doc.loaded);
+    entries.emplace_back(a, entry.command);
+  }
   QAction* chosen = menu.exec(event->globalPosition().toPoint());
   marker_y_ = -1;
   viewport()->update();
-  if (chosen == print) window_->Command(40002);
-  if (chosen == format) window_->Command(40006);
-  if (chosen == quit) window_->Command(40005);
+  for (const auto& [a, command] : entries)
+    if (chosen == a) window_->Command(command);
 }
 
 void TxpWinPreview::keyPressEvent(QKeyEvent* event) { window_->HandleKey(event); }

@@ -26,6 +26,7 @@
 
 #include "print/printing/printers.h"
 #include "print/ui/command_line.h"
+#include "print/ui/commands.h"
 #include "print/ui/dialogs.h"
 #include "print/ui/editor_command.h"
 #include "print/ui/feedback.h"
@@ -134,50 +135,62 @@ QAction* TxpWin::action(int id) const {
 }
 
 void TxpWin::BuildMenu() {
-  auto add = [this](QMenu* menu, int id, const char* text) {
-    QAction* a = menu->addAction(text);
-    a->setObjectName(QString::number(id));
+  // Every command gets its action, whether a menu, the toolbar or a key reaches it.
+  for (const CommandRow& row : CommandTable()) {
+    auto* a = new QAction(row.menu_text ? QString(row.menu_text) : QString(), this);
+    a->setObjectName(QString::number(row.id));
+    const int id = row.id;
     connect(a, &QAction::triggered, this, [this, id] { Command(id); });
-    actions_[id] = a;
+    actions_[row.id] = a;
+  }
+  auto add = [this](QMenu* menu, int id) {
+    QAction* a = actions_.at(id);
+    menu->addAction(a);
     return a;
   };
   QMenu* file = menuBar()->addMenu("ファイル(&F)");
-  add(file, 40001, "開く(&O)...");
-  add(file, 40037, "再読込(&R)");
-  add(file, 40002, "印刷(&P)...");
-  add(file, kCommandSavePdf, "PDFに保存(&D)...");
-  add(file, 40036, "ファイルの編集(&E)");
-  add(file, 40023, "プリンタのプロパティ(&S)...");
+  add(file, kCommandOpen);
+  add(file, kCommandReload);
+  add(file, kCommandPrint);
+  add(file, kCommandSavePdf);
+  add(file, kCommandEditFile);
+  add(file, kCommandPrinterProperties);
   file->addSeparator();
-  add(file, 40005, "終了(&X)");
-  QAction* format = menuBar()->addAction("書式(&S)");
-  format->setObjectName("40006");
-  connect(format, &QAction::triggered, this, [this] { Command(40006); });
-  actions_[40006] = format;
+  add(file, kCommandQuit);
+  menuBar()->addAction(actions_.at(kCommandFormats));
   QMenu* page = menuBar()->addMenu("ページ(&P)");
-  add(page, 40033, "前のページへ(&P)");
-  add(page, 40032, "次のページへ(&N)");
-  add(page, 40025, "先頭のページへ(&T)");
-  add(page, 40026, "最後のページへ(&B)");
+  add(page, kCommandPreviousPage);
+  add(page, kCommandNextPage);
+  add(page, kCommandFirstPage);
+  add(page, kCommandLastPage);
   page->addSeparator();
-  add(page, 40034, "このページを印刷する／しない(&E)")->setCheckable(true);
-  add(page, 40027, "全ページ印刷する(&A)");
-  add(page, 40028, "全ページ印刷しない(&X)");
+  add(page, kCommandTogglePageMark)->setCheckable(true);
+  add(page, kCommandPrintAllPages);
+  add(page, kCommandPrintNoPages);
   QMenu* options = menuBar()->addMenu("オプション(&O)");
-  add(options, 40029, "環境設定(&S)");
+  add(options, kCommandEnvironment);
   QMenu* help = menuBar()->addMenu("ヘルプ(&H)");
-  add(help, 40003, "目次(&C)");
-  add(help, 40038, "コマンド一覧(&L)");
-  add(help, 40004, "TXPについて(&A)...");
+  add(help, kCommandHelpContents);
+  add(help, kCommandCommandList);
+  add(help, kCommandAbout);
   QMenu* other = help->addMenu("その他");
-  add(other, 40043, "全設定の消去...");
-  // Toolbar-only commands.
-  for (auto [id, text] : {std::pair{40045, "縮小表示"}, std::pair{40044, "拡大表示"}}) {
-    auto* a = new QAction(text, this);
-    a->setObjectName(QString::number(id));
-    connect(a, &QAction::triggered, this, [this, id] { Command(id); });
-    actions_[id] = a;
+  add(other, kCommandEraseSettings);
+}
+
+QIcon TxpWin::IconFor(CommandIcon icon) const {
+  QStyle* st = style();
+  switch (icon) {
+    case CommandIcon::Open: return st->standardIcon(QStyle::SP_DialogOpenButton);
+    case CommandIcon::EditFile: return st->standardIcon(QStyle::SP_FileDialogDetailedView);
+    case CommandIcon::Printer: return PrinterIcon();
+    case CommandIcon::ZoomOut: return st->standardIcon(QStyle::SP_ArrowDown);
+    case CommandIcon::ZoomIn: return st->standardIcon(QStyle::SP_ArrowUp);
+    case CommandIcon::PreviousPage: return st->standardIcon(QStyle::SP_ArrowBack);
+    case CommandIcon::NextPage: return st->standardIcon(QStyle::SP_ArrowForward);
+    case CommandIcon::PageMark: return st->standardIcon(QStyle::SP_DialogNoButton);
+    case CommandIcon::None: break;
   }
+  return QIcon();
 }
 
 void TxpWin::BuildToolbar() {
@@ -186,15 +199,12 @@ void TxpWin::BuildToolbar() {
   bar->setMovable(false);
   bar->setIconSize(QSize(16, 16));
   addToolBar(bar);
-  QStyle* st = style();
-  auto button_with = [&](int id, const QIcon& icon, const char* tip) {
-    QAction* a = actions_[id];
-    a->setIcon(icon);
-    a->setToolTip(tip);
+  auto button = [&](int id) {
+    const CommandRow& row = *FindCommand(id);
+    QAction* a = actions_.at(id);
+    a->setIcon(IconFor(row.icon));
+    a->setToolTip(row.tool_tip);
     bar->addAction(a);
-  };
-  auto button = [&](int id, QStyle::StandardPixmap icon, const char* tip) {
-    button_with(id, st->standardIcon(icon), tip);
   };
   auto font_for = [](QWidget* w) {
     QFont f("IPAPGothic");
@@ -202,31 +212,31 @@ void TxpWin::BuildToolbar() {
     w->setFont(f);
   };
   bar->addSeparator();
-  button(40001, QStyle::SP_DialogOpenButton, "開く");
-  button(40036, QStyle::SP_FileDialogDetailedView, "ファイルの編集");
+  button(kCommandOpen);
+  button(kCommandEditFile);
   bar->addSeparator();
-  button_with(40002, PrinterIcon(), "印刷");
+  button(kCommandPrint);
   bar->addSeparator();
-  button(40045, QStyle::SP_ArrowDown, "縮小表示");
+  button(kCommandZoomOut);
   zoom_box_ = new QLineEdit(bar);
-  zoom_box_->setObjectName("40042");
+  zoom_box_->setObjectName(kZoomBoxName);
   zoom_box_->setFixedWidth(48);
   font_for(zoom_box_);
   bar->addWidget(zoom_box_);
-  button(40044, QStyle::SP_ArrowUp, "拡大表示");
+  button(kCommandZoomIn);
   bar->addSeparator();
-  button(40033, QStyle::SP_ArrowBack, "前ページ");
+  button(kCommandPreviousPage);
   page_box_ = new QLineEdit(bar);
-  page_box_->setObjectName("40041");
+  page_box_->setObjectName(kPageBoxName);
   page_box_->setFixedWidth(48);
   font_for(page_box_);
   bar->addWidget(page_box_);
-  button(40032, QStyle::SP_ArrowForward, "次ページ");
+  button(kCommandNextPage);
   bar->addSeparator();
-  button(40034, QStyle::SP_DialogNoButton, "このページは印刷しない");
+  button(kCommandTogglePageMark);
   bar->addSeparator();
   format_list_ = new QComboBox(bar);
-  format_list_->setObjectName("40040");
+  format_list_->setObjectName(kFormatListName);
   format_list_->setFixedWidth(200);
   font_for(format_list_);
   bar->addWidget(format_list_);
@@ -252,7 +262,9 @@ void TxpWin::FillFormatList() {
 }
 
 void TxpWin::SetDocumentCommandsEnabled(bool enabled) {
-  for (int id : {40036, 40037, 40002, kCommandSavePdf, 40025, 40026, 40034, 40027, 40028}) actions_[id]->setEnabled(enabled);
+  for (int id : {kCommandEditFile, kCommandReload, kCommandPrint, kCommandSavePdf, kCommandFirstPage, kCommandLastPage,
+                 kCommandTogglePageMark, kCommandPrintAllPages, kCommandPrintNoPages})
+    actions_[id]->setEnabled(enabled);
 }
 
 void TxpWin::RefreshStatus() {
@@ -270,21 +282,21 @@ void TxpWin::RefreshNavigation() {
   const int count = s_.doc.loaded ? static_cast<int>(s_.doc.pages.size()) : 0;
   if (count == 0) {
     page_box_->clear();
-    for (int id : {40033, 40032}) actions_[id]->setEnabled(false);
-    actions_[40034]->setChecked(false);
+    for (int id : {kCommandPreviousPage, kCommandNextPage}) actions_[id]->setEnabled(false);
+    actions_[kCommandTogglePageMark]->setChecked(false);
     return;
   }
   page_box_->setText(QString::number(s_.page + 1));
-  actions_[40033]->setEnabled(s_.page > 0);
-  actions_[40032]->setEnabled(s_.page < count - 1);
-  actions_[40034]->setChecked(s_.doc.pages[static_cast<size_t>(s_.page)].flags & kPageNoPrint);
+  actions_[kCommandPreviousPage]->setEnabled(s_.page > 0);
+  actions_[kCommandNextPage]->setEnabled(s_.page < count - 1);
+  actions_[kCommandTogglePageMark]->setChecked(s_.doc.pages[static_cast<size_t>(s_.page)].flags & kPageNoPrint);
 }
 
 void TxpWin::RefreshZoomBox() {
   zoom_box_->setText(QString::number(s_.options.ZoomSize));
   const bool loaded = s_.doc.loaded;
-  actions_[40045]->setEnabled(loaded && s_.options.ZoomSize > kZoomMin);
-  actions_[40044]->setEnabled(loaded && s_.options.ZoomSize < kZoomMax);
+  actions_[kCommandZoomOut]->setEnabled(loaded && s_.options.ZoomSize > kZoomMin);
+  actions_[kCommandZoomIn]->setEnabled(loaded && s_.options.ZoomSize < kZoomMax);
 }
 
 bool TxpWin::LoadDocument(bool first_page) {
@@ -536,61 +548,105 @@ void TxpWin::EraseAllSettings() {
 }
 
 void TxpWin::Command(int id) {
-  switch (id) {
-    case 40001: OpenDialog(); break;
-    case 40037: if (s_.doc.loaded) LoadDocument(false); break;
-    case 40002: PrintFromMenu(); break;
-    case kCommandSavePdf: SavePdfFromMenu(); break;
-    case 40036: StartEditor(); break;
-    case 40023: {
-      PrintFormat& format = s_.formats.formats[static_cast<size_t>(CurrentFormatIndex(s_.formats))];
-      if (ShowPrinterProperties(format, this)) ApplyFormat(CurrentFormatIndex(s_.formats));
-      break;
-    }
-    case 40005: close(); break;
-    case 40006:
-      FormatListDialog(this, s_);
-      FillFormatList();
-      ApplyFormat(CurrentFormatIndex(s_.formats));
-      break;
-    case 40029:
-      if (EnvironmentSheet(this, s_.options, s_.help_file)) RedrawPreview(false);
-      break;
-    case 40033: PreviousPage(); break;
-    case 40032: NextPage(); break;
-    case 40025: FirstPage(); break;
-    case 40026: LastPage(); break;
-    case 40034: ToggleMark(); break;
-    case 40027: ClearAllMarks(); break;
-    case 40028: MarkAllPages(); break;
-    case 40044: SetZoom(true, 10); break;
-    case 40045: SetZoom(true, -10); break;
-    case 40003: QDesktopServices::openUrl(QUrl::fromLocalFile(Q(s_.help_file))); break;
-    case 40038: ShowCommandListDialog(this); break;
-    case 40004: ShowAboutDialog(this); break;
-    case 40043: if (ConfirmEraseSettings(this)) EraseAllSettings(); break;
-    default: break;
-  }
+  if (const CommandRow* row = FindCommand(id)) row->handler(*this);
 }
 
-void TxpWin::HandleKey(QKeyEvent* event) {
+void TxpWin::ScrollPreviewByThirds(int thirds_x, int thirds_y) {
   const QSize client = preview_->viewport()->size();
-  switch (event->key()) {
-    case Qt::Key_PageUp: PreviousPage(); return;
-    case Qt::Key_PageDown: NextPage(); return;
-    case Qt::Key_Left: preview_->ScrollBy(-client.width() / 3, 0); return;
-    case Qt::Key_Right: preview_->ScrollBy(client.width() / 3, 0); return;
-    case Qt::Key_Up: preview_->ScrollBy(0, -client.height() / 3); return;
-    case Qt::Key_Down: preview_->ScrollBy(0, client.height() / 3); return;
-    default: break;
+  preview_->ScrollBy(thirds_x * client.width() / 3, thirds_y * client.height() / 3);
+}
+
+void TxpWin::EditPrinterProperties() {
+  PrintFormat& format = s_.formats.formats[static_cast<size_t>(CurrentFormatIndex(s_.formats))];
+  if (txp::ShowPrinterProperties(format, this)) ApplyFormat(CurrentFormatIndex(s_.formats));
+}
+
+void TxpWin::EditFormats() {
+  FormatListDialog(this, s_);
+  FillFormatList();
+  ApplyFormat(CurrentFormatIndex(s_.formats));
+}
+
+void TxpWin::EditEnvironment() {
+  if (EnvironmentSheet(this, s_.options, s_.help_file)) RedrawPreview(false);
+}
+
+void TxpWin::ReloadDocument() {
+  if (s_.doc.loaded) LoadDocument(false);
+}
+
+void TxpWin::OpenHelp() { QDesktopServices::openUrl(QUrl::fromLocalFile(Q(s_.help_file))); }
+
+void TxpWin::HandleKey(QKeyEvent* event) {
+  for (const KeyCommand& key : PreviewKeys()) {
+    if (key.key != 0 ? event->key() == key.key : event->text() == key.text) {
+      Command(key.command);
+      return;
+    }
   }
-  if (event->text() == "+") {
-    SetZoom(true, 10);
-  } else if (event->text() == "-") {
-    SetZoom(true, -10);
-  } else {
-    event->ignore();
-  }
+  event->ignore();
+}
+
+const std::vector<CommandRow>& CommandTable() {
+  using W = TxpWin;
+  static const std::vector<CommandRow> table = {
+      {kCommandOpen, "開く(&O)...", "開く", CommandIcon::Open, [](W& w) { w.OpenDialog(); }},
+      {kCommandReload, "再読込(&R)", nullptr, CommandIcon::None, [](W& w) { w.ReloadDocument(); }},
+      {kCommandPrint, "印刷(&P)...", "印刷", CommandIcon::Printer, [](W& w) { w.PrintFromMenu(); }},
+      {kCommandSavePdf, "PDFに保存(&D)...", nullptr, CommandIcon::None, [](W& w) { w.SavePdfFromMenu(); }},
+      {kCommandEditFile, "ファイルの編集(&E)", "ファイルの編集", CommandIcon::EditFile, [](W& w) { w.StartEditor(); }},
+      {kCommandPrinterProperties, "プリンタのプロパティ(&S)...", nullptr, CommandIcon::None,
+       [](W& w) { w.EditPrinterProperties(); }},
+      {kCommandQuit, "終了(&X)", nullptr, CommandIcon::None, [](W& w) { w.close(); }},
+      {kCommandFormats, "書式(&S)", nullptr, CommandIcon::None, [](W& w) { w.EditFormats(); }},
+      {kCommandPreviousPage, "前のページへ(&P)", "前ページ", CommandIcon::PreviousPage, [](W& w) { w.PreviousPage(); }},
+      {kCommandNextPage, "次のページへ(&N)", "次ページ", CommandIcon::NextPage, [](W& w) { w.NextPage(); }},
+      {kCommandFirstPage, "先頭のページへ(&T)", nullptr, CommandIcon::None, [](W& w) { w.FirstPage(); }},
+      {kCommandLastPage, "最後のページへ(&B)", nullptr, CommandIcon::None, [](W& w) { w.LastPage(); }},
+      {kCommandTogglePageMark, "このページを印刷する／しない(&E)", "このページは印刷しない", CommandIcon::PageMark,
+       [](W& w) { w.ToggleMark(); }},
+      {kCommandPrintAllPages, "全ページ印刷する(&A)", nullptr, CommandIcon::None, [](W& w) { w.ClearAllMarks(); }},
+      {kCommandPrintNoPages, "全ページ印刷しない(&X)", nullptr, CommandIcon::None, [](W& w) { w.MarkAllPages(); }},
+      {kCommandEnvironment, "環境設定(&S)", nullptr, CommandIcon::None, [](W& w) { w.EditEnvironment(); }},
+      {kCommandHelpContents, "目次(&C)", nullptr, CommandIcon::None, [](W& w) { w.OpenHelp(); }},
+      {kCommandCommandList, "コマンド一覧(&L)", nullptr, CommandIcon::None, [](W& w) { ShowCommandListDialog(&w); }},
+      {kCommandAbout, "TXPについて(&A)...", nullptr, CommandIcon::None, [](W& w) { ShowAboutDialog(&w); }},
+      {kCommandEraseSettings, "全設定の消去...", nullptr, CommandIcon::None,
+       [](W& w) { if (ConfirmEraseSettings(&w)) w.EraseAllSettings(); }},
+      {kCommandZoomIn, "拡大表示", "拡大表示", CommandIcon::ZoomIn, [](W& w) { w.SetZoom(true, 10); }},
+      {kCommandZoomOut, "縮小表示", "縮小表示", CommandIcon::ZoomOut, [](W& w) { w.SetZoom(true, -10); }},
+      {kCommandScrollLeft, nullptr, nullptr, CommandIcon::None, [](W& w) { w.ScrollPreviewByThirds(-1, 0); }},
+      {kCommandScrollRight, nullptr, nullptr, CommandIcon::None, [](W& w) { w.ScrollPreviewByThirds(1, 0); }},
+      {kCommandScrollUp, nullptr, nullptr, CommandIcon::None, [](W& w) { w.ScrollPreviewByThirds(0, -1); }},
+      {kCommandScrollDown, nullptr, nullptr, CommandIcon::None, [](W& w) { w.ScrollPreviewByThirds(0, 1); }},
+  };
+  return table;
+}
+
+const CommandRow* FindCommand(int id) {
+  for (const CommandRow& row : CommandTable())
+    if (row.id == id) return &row;
+  return nullptr;
+}
+
+const std::vector<KeyCommand>& PreviewKeys() {
+  // Key codes before typed texts: an arrow key types no text.
+  static const std::vector<KeyCommand> keys = {
+      {Qt::Key_PageUp, nullptr, kCommandPreviousPage}, {Qt::Key_PageDown, nullptr, kCommandNextPage},
+      {Qt::Key_Left, nullptr, kCommandScrollLeft},     {Qt::Key_Right, nullptr, kCommandScrollRight},
+      {Qt::Key_Up, nullptr, kCommandScrollUp},         {Qt::Key_Down, nullptr, kCommandScrollDown},
+      {0, "+", kCommandZoomIn},                        {0, "-", kCommandZoomOut},
+  };
+  return keys;
+}
+
+const std::vector<PopupCommand>& PreviewPopup() {
+  static const std::vector<PopupCommand> entries = {
+      {"印刷...", kCommandPrint, true, false},
+      {"書式...", kCommandFormats, false, false},
+      {"終了", kCommandQuit, false, true},
+  };
+  return entries;
 }
 
 void TxpWin::keyPressEvent(QKeyEvent* event) { HandleKey(event); }

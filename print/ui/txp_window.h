@@ -1,7 +1,6 @@
 // TxpWin: the main window with menu 102, the toolbar (zoom box, page box, format list), the
-// status bar and the preview. Commands keep their menu ids (40001 ...) as objectNames of
-// their actions; the toolbar's own controls are "40042" (zoom), "40041" (page), "40040"
-// (format list).
+// status bar and the preview. Its commands are the rows of CommandTable (commands.h); each
+// command's action has the command's id as its objectName.
 #pragma once
 
 #include <QMainWindow>
@@ -12,6 +11,7 @@
 #include <map>
 #include <memory>
 
+#include "print/ui/commands.h"
 #include "print/ui/session.h"
 
 class QAction;
@@ -49,7 +49,7 @@ class TxpWin : public QMainWindow {
   PrintOutcome RunPrintJob(const PrintRequest& request);
   // Writes every unmarked page to a PDF, as printing would lay them out (the file menu).
   PrintOutcome SavePdf(const std::string& pdf_file);
-  // Menu command by id (menus, toolbar, the preview's pop-up).
+  // Runs the command table's row for id (menus, toolbar, keys, the preview's pop-up).
   void Command(int id);
   void HandleKey(QKeyEvent* event);
   // 全設定の消去 after its confirmation.
@@ -69,6 +69,14 @@ class TxpWin : public QMainWindow {
  private:
   void BuildMenu();
   void BuildToolbar();
+  QIcon IconFor(CommandIcon icon) const;
+  void ScrollPreviewByThirds(int thirds_x, int thirds_y);
+  void EditPrinterProperties();
+  void EditFormats();
+  void EditEnvironment();
+  void ReloadDocument();
+  void OpenHelp();
+  friend const std::vector<CommandRow>& CommandTable();
   void RefreshStatus();
   void RefreshNavigation();
   void RefreshZoomBox();
@@ -92,9 +100,6 @@ class TxpWin : public QMainWindow {
   PrintOutcome last_print_ = PrintOutcome::Printed;
   bool printing_ = false;  // a print job runs (pumping events between its pages)
 };
-
-// The file menu's "PDFに保存" (a command of this program's own, beside menu 102's).
-inline constexpr int kCommandSavePdf = 40046;
 
 // The toolbar's print button: the theme's printer, else one drawn here.
 QIcon PrinterIcon();
