@@ -32,13 +32,7 @@ namespace {
 class CommandsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    SetPrinterList({{"PDF", "cups-pdf:/", "CUPS-PDF"}}, "PDF");
-    s_.store = {folder_ / "Tarn", folder_ / "TXP.ini"};
-    s_.printers = PrinterListNames();
-    PrintFormat f = DefaultPrintFormat(0);
-    f.SetName = kInitialFormatName;
-    AppendFormat(s_.formats, f);
-    s_.working = f;
+    txp_test::SetUpSessionWithPdfPrinter(s_, folder_);
     SetFeedbackHooks([] {}, [](const std::string&, const std::string&) {});
     window_ = std::make_unique<TxpWin>(s_);
     window_->resize(400, 300);

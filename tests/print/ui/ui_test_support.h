@@ -6,7 +6,9 @@
 #include <fstream>
 #include <string>
 
+#include "print/printing/printers.h"
 #include "print/settings/store.h"
+#include "print/ui/session.h"
 
 namespace txp_test {
 
@@ -20,6 +22,18 @@ struct ScratchFolder {
   ~ScratchFolder() { std::filesystem::remove_all(path); }
   std::filesystem::path operator/(const std::string& name) const { return path / name; }
 };
+
+// A session whose one printer is "PDF", with the initial format current, its settings
+// stored in folder.
+inline void SetUpSessionWithPdfPrinter(txp::TxpSession& s, const ScratchFolder& folder) {
+  txp::SetPrinterList({{"PDF", "cups-pdf:/", "CUPS-PDF"}}, "PDF");
+  s.store = {folder / "Tarn", folder / "TXP.ini"};
+  s.printers = txp::PrinterListNames();
+  txp::PrintFormat f = txp::DefaultPrintFormat(0);
+  f.SetName = txp::kInitialFormatName;
+  txp::AppendFormat(s.formats, f);
+  s.working = f;
+}
 
 // Writes UTF-8 text as a CP932 file with CR LF line ends, as the results program does.
 inline void WriteCp932(const std::filesystem::path& file, const std::string& utf8) {

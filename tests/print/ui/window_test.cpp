@@ -46,13 +46,7 @@ std::string TwelvePages() {
 class WindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    SetPrinterList({{"PDF", "cups-pdf:/", "CUPS-PDF"}}, "PDF");
-    s_.store = {folder_ / "Tarn", folder_ / "TXP.ini"};
-    s_.printers = PrinterListNames();
-    PrintFormat f = DefaultPrintFormat(0);
-    f.SetName = kInitialFormatName;
-    AppendFormat(s_.formats, f);
-    s_.working = f;
+    txp_test::SetUpSessionWithPdfPrinter(s_, folder_);
     SetFeedbackHooks([this] { ++beeps_; },
                      [this](const std::string& text, const std::string& caption) {
                        messages_.push_back(caption + ": " + text);
