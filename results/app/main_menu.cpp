@@ -52,6 +52,7 @@ void idle_until_key(MainClock& clock) {
     clock.tick(local_now());
     move_cursor(kMainPromptRow, kMainPromptCursorColumn);
     if (freshness_check() != 0) back_to_main_menu();
+    run_idle_work();
     const bool waiting = key_waiting();
     idle_tick();
     if (waiting) return;

@@ -8,6 +8,7 @@
 
 #include "results/app/main_menu.h"
 #include "results/model/master_file.h"
+#include "results/reports/live_pages.h"
 #include "results/setup/namefile_build.h"
 #include "results/shell/atomic_write.h"
 #include "results/shell/console.h"
@@ -127,6 +128,7 @@ int run_hakobu32(int argc, char** argv) {
   check_working_folder_writable();
   create_team_index();
   install_master_maintenance();
+  set_idle_work(live_pages_tick);
 
   handle_first_run_files(program_folder());
   set_debug_flag(debug_flag_in_arguments(argc, argv));

@@ -228,7 +228,10 @@ void time_entry() {
     visit.show_seq = show_seq;
     clear_screen();
     HmsTime added{};
-    while (ask_added_time(station, added)) entry_series(visit, added);
+    {
+      const IdleWorkScope live_pages;  // the pages follow the times while they are typed
+      while (ask_added_time(station, added)) entry_series(visit, added);
+    }
     if (visit.entered_any) post_entry_menu(2, station);
   }
 }

@@ -221,7 +221,11 @@ void forced_start_entry(int mode, int station) {
     g_station = station;
     g_forced_time = forced;
 
-    const int count = forced_start_series(station, forced);
+    int count = 0;
+    {
+      const IdleWorkScope live_pages;  // the pages follow the times while they are typed
+      count = forced_start_series(station, forced);
+    }
     if (count == 0) {
       beep();
       clear_from_row(kEntryPromptRow);

@@ -2,9 +2,11 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -106,9 +108,23 @@ std::string division_name(const EventDefinition& ev, int d) {
 
 std::string page_name(int d) { return std::to_string(d + 1); }
 
+PageClock g_page_clock = nullptr;
+
+// The head every page starts with: the character set first (a browser looks for it in
+// the first bytes), the phone viewport, the reload interval HTML_REFRESH (seconds; none
+// when not set or not positive), and a small style sheet that keeps a page inside a
+// phone's width (long names wrap, wide tables scroll inside their own box).
+void write_common_head(Stream& page) {
+  page.write_text("<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset=\"shift_jis\">\n"
+                  "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n");
+  const int refresh = html_refresh_seconds();
+  if (refresh > 0) page.printf("<meta http-equiv=\"refresh\" content=\"%d\">\n", refresh);
+  page.write_text("<style>\nbody{overflow-wrap:anywhere}\n.wide{overflow-x:auto}\n"
+                  ".updated{font-size:small}\n</style>\n");
+}
+
 void write_pc_head(Stream& page) {
-  page.write_text("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">\n"
-                  "<html lang=\"ja\">\n<head>\n");
+  write_common_head(page);
   std::string head;
   if (option_value("HTML_HEAD", head)) {
     for (char c : head) {
@@ -116,14 +132,14 @@ void write_pc_head(Stream& page) {
       if (c == '>') page.put_char('\n');
     }
   }
-  page.write_text("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=shift_jis\">\n");
   page.printf("<meta name=\"generator\" content=\"%s %s\">\n", kProgramName, kProgramVersion);
 }
 
-void write_mobile_head(Stream& page) {
-  page.write_text("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">\n"
-                  "<html><head>\n"
-                  "<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=shift_jis\">\n");
+void write_mobile_head(Stream& page) { write_common_head(page); }
+
+// When the page was written, so a reader sees how fresh the results are.
+void write_updated_line(Stream& page) {
+  page.write_text("<p class=\"updated\">" + html_updated_text() + "</p>\n");
 }
 
 // The teams of division d in output order: print_jun[first .. end - 1]; empty when none.
@@ -151,11 +167,12 @@ void write_division_page_head(Stream& page, const EventDefinition& ev, int d, in
   page.write_text("<table width=\"100%\"><tr>\n");
   page.write_text("<th align=left><font color=blue size=\"+1\">" + title + "　" + division +
                   "</font></th>\n");
-  page.printf("<td align=right><font size=\"-1\"><a href=\"./index.%s\" target=_parent>"
+  page.printf("<td align=right><font size=\"-1\"><a href=\"./index.%s\">"
               "メニュー</a></font></td>\n",
               kHtmlExtension);
   page.write_text("</tr></table>\n");
-  page.write_text(table_tag + "<tbody align=right>\n");
+  write_updated_line(page);
+  page.write_text("<div class=\"wide\">\n" + table_tag + "<tbody align=right>\n");
 
   page.write_text("<tr bgcolor=aqua>\n");
   page.write_text("<th align=left nowrap colspan=2><font color=red size=\"+1\">" + division +
@@ -208,20 +225,7 @@ void write_team_row(Stream& page, const RankColours& colours, const MastRecord& 
   page.write_text("</tr>\n");
 }
 
-void write_pc_index(const std::string& title) {
-  AtomicFile index_file = open_html_file(kHtmlFolder, "index");
-  Stream& index = index_file.stream();
-  write_pc_head(index);
-  index.write_text("<title>" + title + "</title></head>\n");
-  index.write_text("<frameset rows=\"10%,90%\">\n");
-  index.printf("<frame src=\"contents.%s\" name=\"AREA1\">\n", kHtmlExtension);
-  index.printf("<frame src=\"1.%s\" name=\"AREA2\">\n", kHtmlExtension);
-  index.write_text("</frameset>\n</html>\n");
-  commit_or_return(index_file);
-}
-
 void write_contents_links_footer(Stream& contents) {
-  contents.write_text("</font>\n");
   contents.write_text("<table width=\"100%\"><tr>\n");
   contents.printf("<!-- 下の３行のアドレスは %s で指定できます -->\n", kOptionFileName);
   std::string photo;
@@ -229,28 +233,50 @@ void write_contents_links_footer(Stream& contents) {
     contents.write_text("<td align=left><font size=\"-1\"><a href=\"" + photo + "\" target=_blank>");
     contents.write_text(option_or("PHOTOPAGENAME", "写真") + "</a></font></td>\n");
   }
+  // A back link is written only when the organiser set its address or its name: a link
+  // to a page nobody named would lead nowhere.
   struct BackLink {
     const char* address_key;
     const char* default_address;
     const char* name_key;
-    const char* default_name_format;
   };
   const BackLink links[2] = {
-      {"HOMEADDRESS1", "../index.html", "HOMENAME1", "戻り先１（%s で指定）"},
-      {"HOMEADDRESS2", "../../index.html", "HOMENAME2", "戻り先２（%s で指定）"},
+      {"HOMEADDRESS1", "../index.html", "HOMENAME1"},
+      {"HOMEADDRESS2", "../../index.html", "HOMENAME2"},
   };
   for (const BackLink& link : links) {
-    char default_name[128];
-    std::snprintf(default_name, sizeof default_name, link.default_name_format, kOptionFileName);
-    contents.write_text("<td align=left><font size=\"-1\"><a href=\"" +
-                        option_or(link.address_key, link.default_address) + "\" target=_parent>");
-    contents.write_text(option_or(link.name_key, default_name) + "</a></font></td>\n");
+    std::string address;
+    std::string name;
+    const bool has_address = option_value(link.address_key, address);
+    const bool has_name = option_value(link.name_key, name);
+    if (!has_address && !has_name) continue;
+    if (!has_address) address = link.default_address;
+    if (!has_name) name = address;
+    contents.write_text("<td align=left><font size=\"-1\"><a href=\"" + address + "\">");
+    contents.write_text(name + "</a></font></td>\n");
   }
   contents.write_text("<td align=right><font size=\"-1\">（このページは");
   contents.printf("<a href=\"%s\" target=_blank>フリーソフト %s</a>", kProgramHomePage,
                   kProgramName);
   contents.write_text("で作りました）</font></td>\n");
   contents.write_text("</tr></table>\n</body>\n</html>\n");
+}
+
+// html/index.htm and html/contents.htm: the same menu page (the event name, a link to
+// every division page, the time of writing, the photo and back links). index.htm used
+// to be a frameset around contents.htm; one plain page works on phones too, and
+// contents.htm stays for the links organisers made to it.
+void write_pc_menu_page(const char* name, const std::string& title,
+                        const std::string& division_links) {
+  AtomicFile file = open_html_file(kHtmlFolder, name);
+  Stream& page = file.stream();
+  write_pc_head(page);
+  page.write_text("<title>" + title + "</title>\n</head>\n<body>\n");
+  page.write_text("<p><b>" + title + "</b></p>\n");
+  page.write_text("<p>\n" + division_links + "</p>\n");
+  write_updated_line(page);
+  write_contents_links_footer(page);
+  commit_or_return(file);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -346,6 +372,20 @@ std::string page_path(const std::string& folder, const std::string& name) {
 }
 
 }  // namespace
+
+int html_refresh_seconds() { return std::max(option_int("HTML_REFRESH", 0), 0); }
+
+std::string html_updated_text() {
+  const std::time_t now = g_page_clock != nullptr ? g_page_clock() : std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[64];
+  std::snprintf(text, sizeof text, "最終更新 %04d/%02d/%02d %02d:%02d:%02d", local.tm_year + 1900,
+                local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
+  return text;
+}
+
+void set_page_clock(PageClock clock) { g_page_clock = clock; }
 
 std::string html_escape(std::string_view text) {
   std::string out;
@@ -466,12 +506,8 @@ void write_pc_site() {
   const RankColours colours = load_colours();
   const std::string title = html_escape(event_title());
   const std::string table_tag = option_or("HTML_TABLE", kDefaultTableTag);
-  write_pc_index(title);
 
-  AtomicFile contents_file = open_html_file(kHtmlFolder, "contents");
-  Stream& contents = contents_file.stream();
-  write_pc_head(contents);
-  contents.write_text("</head>\n<body><font size=\"-1\">\n");
+  std::string division_links;
   Stream mast = open_mastfile("rb");
   Stream names = open_retry(kNameFile, "rb");
   for (int d = 0; d < ev.bumon_suu && d < kMaxDivisions; ++d) {
@@ -481,8 +517,8 @@ void write_pc_site() {
     AtomicFile page_file = open_html_file(kHtmlFolder, page_name(d));
     Stream& page = page_file.stream();
     write_division_page_head(page, ev, d, n, title, table_tag);
-    contents.printf("<a href=\"%d.%s\" TARGET=\"AREA2\">", d + 1, kHtmlExtension);
-    contents.write_text(division_name(ev, d) + "</a>　\n");
+    division_links += "<a href=\"" + page_name(d) + "." + kHtmlExtension + "\">" +
+                      division_name(ev, d) + "</a>　\n";
     for (int j = teams.first; j < teams.end; ++j) {
       MastRecord rec;
       NameRecord runners;
@@ -492,13 +528,13 @@ void write_pc_site() {
     }
     page.write_text("</table>\n");
     write_speed_ranking_table(d, page, table_tag);
-    page.write_text("</body></html>\n");
+    page.write_text("</div>\n</body></html>\n");
     commit_or_return(page_file);
   }
   close_or_stop(mast);
   close_or_stop(names);
-  write_contents_links_footer(contents);
-  commit_or_return(contents_file);
+  write_pc_menu_page("index", title, division_links);
+  write_pc_menu_page("contents", title, division_links);
 }
 
 void write_mobile_site() {
@@ -510,6 +546,7 @@ void write_mobile_site() {
   Stream& index = index_file.stream();
   write_mobile_head(index);
   index.write_text("<title>" + title + "</title></head><body>\n" + title + "<br>\n");
+  write_updated_line(index);
   for (int d = 0; d < ev.bumon_suu && d < kMaxDivisions; ++d) {
     index.printf("<a href=\"%d.%s\">", d + 1, kHtmlExtension);
     index.write_text(division_name(ev, d) + "</a><br>");
@@ -529,6 +566,7 @@ void write_mobile_site() {
     write_mobile_head(page);
     page.write_text("<title>" + heading + "</title>\n</head>\n<body>\n" + heading + "\n");
     page.printf("<a href=\"./index.%s\">メニュー</a><br>\n", kHtmlExtension);
+    write_updated_line(page);
     for (int j = teams.first; j < teams.end; ++j) {
       MastRecord rec;
       NameRecord runners;

@@ -1,10 +1,12 @@
-// The results as a small static web site (result output [6]): a framed site for
-// personal computers in html/ (an index with two frames, a contents page with the
-// division links, one page per division with its results table and speed ranking)
-// and a compact frameless site for mobile phones in html_keitai/. Pages are CP932
-// text files with CR LF line ends that declare charset shift_jis; names taken from
-// the race files are written with "&", "<", ">" and '"' escaped.
+// The results as a small static web site (result output [6]): a site for personal
+// computers in html/ (a menu page index.htm, the same page as contents.htm, one page per
+// division with its results table and speed ranking) and a compact site for mobile
+// phones in html_keitai/. Pages are HTML5 in CP932 with CR LF line ends that declare
+// charset shift_jis and a phone viewport, show when they were written, and reload
+// themselves every HTML_REFRESH seconds when that option is set; names taken from the
+// race files are written with "&", "<", ">" and '"' escaped.
 #pragma once
+#include <ctime>
 #include <string>
 #include <string_view>
 
@@ -45,3 +47,14 @@ std::string html_escape(std::string_view text);
 // A time or distance text for a table cell: leading blanks dropped; with
 // `trailing_nbsp` every trailing blank becomes "&nbsp;" and a blank text one "&nbsp;".
 std::string html_cell_text(std::string_view text, bool trailing_nbsp);
+
+// The browser's reload interval of every page: HTML_REFRESH in seconds, 0 (no reload)
+// when not set or not positive.
+int html_refresh_seconds();
+
+// "最終更新 YYYY/MM/DD hh:mm:ss" in local time, the line every page carries.
+std::string html_updated_text();
+
+// Test seam: where the pages take the present time from (nullptr: the system clock).
+using PageClock = std::time_t (*)();
+void set_page_clock(PageClock clock);

@@ -1,5 +1,6 @@
 #include "results/shell/console.h"
 
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -132,7 +133,31 @@ void con_print(const char* format, ...) {
 
 // --- input operations -----------------------------------------------------------------
 
+namespace {
+
+IdleWork g_idle_work = nullptr;
+int g_idle_scopes = 0;
+
+}  // namespace
+
+void set_idle_work(IdleWork work) { g_idle_work = work; }
+
+void run_idle_work() {
+  if (g_idle_work != nullptr) g_idle_work();
+}
+
+IdleWorkScope::IdleWorkScope() { ++g_idle_scopes; }
+IdleWorkScope::~IdleWorkScope() { --g_idle_scopes; }
+
 int read_key() {
+  // Inside an idle-work scope the wait is a poll with the work between 10 ms sleeps.
+  if (g_idle_work != nullptr && g_idle_scopes > 0) {
+    const timespec tick{0, 10 * 1000 * 1000};
+    while (!console().input_waiting()) {
+      g_idle_work();
+      nanosleep(&tick, nullptr);
+    }
+  }
   for (;;) {
     int key = console().wait_key();
     if (key == KEY_F1) {

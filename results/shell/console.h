@@ -182,6 +182,22 @@ int read_key();
 int poll_key();
 // True when an input event waits.
 bool key_waiting();
+
+// Work done while the program waits for a key (the live result pages): installed once at
+// start, run by the main menu's idle loop and, inside an IdleWorkScope, by read_key
+// between polls, so screens that wait long for typing (the time-entry screens) keep it
+// going. Nothing runs while no scope is open, so no other screen is disturbed.
+using IdleWork = void (*)();
+void set_idle_work(IdleWork work);
+// Runs the installed work once (nothing when none is installed).
+void run_idle_work();
+class IdleWorkScope {
+ public:
+  IdleWorkScope();
+  ~IdleWorkScope();
+  IdleWorkScope(const IdleWorkScope&) = delete;
+  IdleWorkScope& operator=(const IdleWorkScope&) = delete;
+};
 // Discards the waiting input events.
 void flush_keys();
 

@@ -17,7 +17,7 @@ namespace {
 
 // The known keys in listing order. OPEN_TEAM_OUTPUT_POSITION, INPUTSEQ and SENDEN are
 // read by the program too but are not part of the table, so they are never listed.
-constexpr std::array<OptionKey, 42> kOptionTable = {{
+constexpr std::array<OptionKey, 44> kOptionTable = {{
     {"EVENTNAME", false},                 // event name: console title, menu, headings
     {"EVENTMEI", false},                  // second choice for the event name
     {"LISTFILE", false},                  // report file of the file destination
@@ -60,6 +60,8 @@ constexpr std::array<OptionKey, 42> kOptionTable = {{
     {"SLOW_SPEED_LIMIT", false},
     {"HTML_HEAD", false},                 // text in the head of the PC pages
     {"HTML_TABLE", false},                // opening tag of the result tables
+    {"HTML_REFRESH", false},              // seconds between reloads of the HTML pages in the browser
+    {"HTML_LIVE", false},                 // seconds between rewrites of the HTML pages during entry
 }};
 
 // "key = value" with ASCII white space or full-width spaces around the key and "=".

@@ -1,11 +1,13 @@
 // The HTML pages: the text helpers, both sites of a small race against golden files,
-// the page options of OPTION.TXT, a race that has only just started, the order in which
-// the index pages are opened, and a structural check of every page with python3.
+// the page options of OPTION.TXT (reload interval, links), a race that has only just
+// started, the order in which the index pages are opened, and a structural check of
+// every page with python3.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -70,12 +72,27 @@ TEST(HtmlText, CellTextDropsLeadingBlanksAndMarksTrailingOnes) {
 // runner names with markup characters, and a division name with them (招待<A&B>, no
 // teams). Times as in the division result tests: open team 5, ties, forced starts of
 // team 3 (station 2), team 7 (station 3, then section 4 winner "Tom<J>") and team 12.
+// The pages are written at a fixed moment, 2026/10/04 10:15:30 in the test's time zone.
+std::time_t fixed_page_time() {
+  std::tm local{};
+  local.tm_year = 2026 - 1900;
+  local.tm_mon = 9;
+  local.tm_mday = 4;
+  local.tm_hour = 10;
+  local.tm_min = 15;
+  local.tm_sec = 30;
+  local.tm_isdst = -1;
+  return std::mktime(&local);
+}
+
 class HtmlPages : public output_test::OutputTest {
  protected:
   void SetUp() override {
+    set_page_clock(fixed_page_time);
     test_support::copy_folder_files(fixture("html_pages/race"), race_.path());
     division_results_test::build_race_files(*con_);
   }
+  void TearDown() override { set_page_clock(nullptr); }
 
   void enter_times() {
     division_results_test::TimeWriter w;
@@ -124,6 +141,58 @@ TEST_F(HtmlPages, BothSitesMatchTheGoldenPages) {
                        "<a href=\"3.htm\">" + cp(u8"招待&lt;A&amp;B&gt;") + "</a><br>"));
 }
 
+// Every page: HTML5 with its character set first and the phone viewport, the time it
+// was written; a reload every HTML_REFRESH seconds only when that is set and positive.
+TEST_F(HtmlPages, Html5PagesWithViewportUpdateTimeAndReload) {
+  const std::string start = "<!DOCTYPE html>\r\n<html lang=\"ja\">\r\n<head>\r\n"
+                            "<meta charset=\"shift_jis\">\r\n"
+                            "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\r\n";
+  const std::string updated = "<p class=\"updated\">" + cp(u8"最終更新 2026/10/04 10:15:30") + "</p>";
+  struct Case {
+    const char* option;
+    const char* refresh;  // the reload line expected, nullptr for none
+  } cases[] = {
+      {"", nullptr},
+      {"HTML_REFRESH=30\n", "<meta http-equiv=\"refresh\" content=\"30\">\r\n"},
+      {"HTML_REFRESH = 5 # seconds\n", "<meta http-equiv=\"refresh\" content=\"5\">\r\n"},
+      {"HTML_REFRESH=0\n", nullptr},
+      {"HTML_REFRESH=-3\n", nullptr},
+  };
+  enter_times();
+  for (const auto& c : cases) {
+    write_options(c.option);
+    write_sites();
+    for (const auto& p : kPages) {
+      const std::string text = page(p[0], p[1]);
+      const std::string where = std::string(c.option) + p[0] + "/" + p[1];
+      EXPECT_TRUE(text.starts_with(start)) << where;
+      EXPECT_TRUE(contains(text, updated)) << where;
+      EXPECT_FALSE(contains(text, "frame")) << where;
+      EXPECT_EQ(contains(text, "http-equiv=\"refresh\""), c.refresh != nullptr) << where;
+      if (c.refresh != nullptr) {
+        EXPECT_TRUE(contains(text, start + c.refresh)) << where;
+      }
+    }
+  }
+}
+
+// index.htm is the menu page itself (no frames) and contents.htm the same page; without
+// the link options there are no back links at all.
+TEST_F(HtmlPages, MenuPageWithoutFramesOrPlaceholderLinks) {
+  enter_times();
+  write_sites();
+  const std::string index = page("html", "index");
+  EXPECT_EQ(index, page("html", "contents"));
+  EXPECT_TRUE(contains(index, "<a href=\"1.htm\">" + cp(u8"一般の部") + "</a>"));
+  EXPECT_TRUE(contains(index, "<a href=\"2.htm\">"));
+  EXPECT_FALSE(contains(index, "3.htm"));  // the division without teams has no page
+  EXPECT_FALSE(contains(index, cp(u8"戻り先")));
+  EXPECT_FALSE(contains(index, "index.html"));
+  EXPECT_FALSE(contains(index, "target=_parent"));
+  EXPECT_FALSE(contains(page("html", "1"), "target=_parent"));
+  EXPECT_FALSE(contains(page("html", "1"), "TARGET"));
+}
+
 TEST_F(HtmlPages, PagesAreWellFormedForAnHtmlParser) {
   if (std::system("python3 -c 'import html.parser' >/dev/null 2>&1") != 0) {
     GTEST_SKIP() << "python3 is not available";
@@ -145,7 +214,8 @@ TEST_F(HtmlPages, OptionsSetColoursTableTagHeadAndLinks) {
                     u8"HTML_HEAD=<link rel=stylesheet href=s.css><meta name=x content=y>\n"
                     u8"PHOTOPAGEADDRESS=http://example.com/photo\n"
                     u8"HOMEADDRESS1=../top.html\n"
-                    u8"HOMENAME1=トップ\n"));
+                    u8"HOMENAME1=トップ\n"
+                    u8"HOMEADDRESS2=../../club.html\n"));
   enter_times();
   write_sites();
   const std::string general = page("html", "1");
@@ -159,8 +229,8 @@ TEST_F(HtmlPages, OptionsSetColoursTableTagHeadAndLinks) {
   EXPECT_TRUE(contains(general, "<table border=1 class=r><tbody align=right>\r\n"));
   EXPECT_TRUE(contains(general, "<br>\r\n<table border=1 class=r><tbody align=right>\r\n"));
   EXPECT_FALSE(contains(general, "<table border=4>"));
-  const std::string head = "<head>\r\n<link rel=stylesheet href=s.css>\r\n<meta name=x content=y>\r\n"
-                           "<meta http-equiv=";
+  const std::string head = "</style>\r\n<link rel=stylesheet href=s.css>\r\n<meta name=x content=y>\r\n"
+                           "<meta name=\"generator\"";
   EXPECT_TRUE(contains(general, head));
   const std::string contents = page("html", "contents");
   EXPECT_TRUE(contains(contents, head));
@@ -169,10 +239,11 @@ TEST_F(HtmlPages, OptionsSetColoursTableTagHeadAndLinks) {
   EXPECT_TRUE(contains(contents,
                        "<td align=left><font size=\"-1\"><a href=\"http://example.com/photo\" "
                        "target=_blank>" + cp(u8"写真") + "</a></font></td>\r\n"));
-  EXPECT_TRUE(contains(contents, "<a href=\"../top.html\" target=_parent>" + cp(u8"トップ") +
+  EXPECT_TRUE(contains(contents, "<a href=\"../top.html\">" + cp(u8"トップ") +
                                      "</a></font></td>\r\n"));
-  EXPECT_TRUE(contains(contents, "<a href=\"../../index.html\" target=_parent>" +
-                                     cp(u8"戻り先２（OPTION.TXT で指定）") + "</a>"));
+  // An address without a name shows the address.
+  EXPECT_TRUE(contains(contents, "<a href=\"../../club.html\">../../club.html</a>"));
+  EXPECT_FALSE(contains(contents, cp(u8"戻り先")));
   const std::string mobile = page("html_keitai", "1");
   EXPECT_TRUE(contains(mobile, "<span style=\"background-color:#00FF00\">"));
 }
@@ -188,7 +259,7 @@ TEST_F(HtmlPages, RaceNotStartedYet) {
     const std::string pc = page("html", name);
     EXPECT_FALSE(contains(pc, cp(u8"スピードランキング"))) << name;
     EXPECT_TRUE(contains(pc, "&nbsp;<br>&nbsp;</td>")) << name;
-    EXPECT_TRUE(pc.ends_with("</tr>\r\n</table>\r\n</body></html>\r\n")) << name;
+    EXPECT_TRUE(pc.ends_with("</tr>\r\n</table>\r\n</div>\r\n</body></html>\r\n")) << name;
   }
   EXPECT_TRUE(contains(page("html_keitai", "1"), "<hr> <br>No=7 "));
 }

@@ -151,9 +151,9 @@ TEST_F(Options, ListingShowsTheForcedStartCutoffsAfterTheTable) {
 
 TEST_F(Options, TableListsTheKnownKeysOnly) {
   auto table = option_table();
-  ASSERT_EQ(table.size(), 42u);
+  ASSERT_EQ(table.size(), 44u);
   EXPECT_STREQ(table.front().key, "EVENTNAME");
-  EXPECT_STREQ(table.back().key, "HTML_TABLE");
+  EXPECT_STREQ(table.back().key, "HTML_LIVE");
   for (const OptionKey& k : table) {
     EXPECT_FALSE(k.required) << k.key;
     EXPECT_STRNE(k.key, "SENDEN");
