@@ -37,6 +37,33 @@ TEST_F(ConsoleInput, ReadKeyOpensHelpOnF1AndSkipsShiftAlone) {
   EXPECT_EQ(help_opened, 2);
 }
 
+// The idle work types the key itself on its third run, so the wait is a real one.
+VirtualConsole* g_idle_console = nullptr;
+int g_idle_runs = 0;
+void idle_work_that_types() {
+  if (++g_idle_runs == 3) g_idle_console->feed_key('a');
+}
+
+TEST_F(ConsoleInput, ReadKeyRunsTheIdleWorkOnlyInsideAScope) {
+  g_idle_console = &*vc;
+  g_idle_runs = 0;
+  set_idle_work(idle_work_that_types);
+  {
+    const IdleWorkScope scope;
+    EXPECT_EQ(read_key(), 'a');
+    EXPECT_EQ(g_idle_runs, 3);
+  }
+  // Outside the scope a key is read at once and the work does not run.
+  vc->feed_key('b');
+  EXPECT_EQ(read_key(), 'b');
+  EXPECT_EQ(g_idle_runs, 3);
+  run_idle_work();
+  EXPECT_EQ(g_idle_runs, 4);
+  set_idle_work(nullptr);
+  run_idle_work();  // nothing installed: nothing runs
+  EXPECT_EQ(g_idle_runs, 4);
+}
+
 TEST_F(ConsoleInput, PollKeyReportsEmptyInputShiftAndKeys) {
   EXPECT_FALSE(key_waiting());
   EXPECT_EQ(poll_key(), POLL_NONE);
