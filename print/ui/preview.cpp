@@ -71,7 +71,7 @@ PageMetrics ScalePreviewMetrics(const PageMetrics& printer, int c) {
 }
 
 TxpWinPreview::TxpWinPreview(TxpWin* window, TxpSession& session)
-    : QAbstractScrollArea(window), window_(window), session_(session) {
+    : QAbstractScrollArea(window), window_(window), s_(session) {
   setObjectName("TxpWinPreview");
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -109,17 +109,17 @@ void TxpWinPreview::ResetScroll() {
 }
 
 void TxpWinPreview::DrawPage() {
-  const Document& doc = session_.doc;
+  const Document& doc = s_.doc;
   if (!doc.loaded || doc.pages.empty()) {
     Clear();
     return;
   }
-  const PageRecord& page = doc.pages[static_cast<size_t>(session_.page)];
-  page_format_ = PageFormat(session_.working, page);
+  const PageRecord& page = doc.pages[static_cast<size_t>(s_.page)];
+  page_format_ = PageFormat(s_.working, page);
   const PageMetrics printer = ComputeMetrics(PreviewDevice(page_format_), page_format_);
   const QSize client = viewport()->size();
-  const int c = PreviewScale(printer, client.width(), client.height(), session_.options.ZoomSize,
-                             session_.options.AutoSizing == 1);
+  const int c = PreviewScale(printer, client.width(), client.height(), s_.options.ZoomSize,
+                             s_.options.AutoSizing == 1);
   metrics_ = ScalePreviewMetrics(printer, c);
   page_size_ = QSize(metrics_.device.physical_width, metrics_.device.physical_height);
   has_page_ = true;
@@ -148,25 +148,25 @@ void TxpWinPreview::ScrollBy(int dx, int dy) {
 void TxpWinPreview::paintEvent(QPaintEvent*) {
   QPainter painter(viewport());
   painter.fillRect(viewport()->rect(), Qt::gray);
-  if (!has_page_ || !session_.doc.loaded || session_.doc.pages.empty()) return;
+  if (!has_page_ || !s_.doc.loaded || s_.doc.pages.empty()) return;
   const int sx = horizontalScrollBar()->value();
   const int sy = verticalScrollBar()->value();
   const QRect page_rect(-sx, -sy, page_size_.width(), page_size_.height());
   painter.setPen(Qt::black);
-  painter.setBrush(FromColorRef(session_.options.BackColor));
+  painter.setBrush(FromColorRef(s_.options.BackColor));
   painter.drawRect(page_rect);
   painter.setBrush(Qt::NoBrush);
 
-  const PageRecord& page = session_.doc.pages[static_cast<size_t>(session_.page)];
+  const PageRecord& page = s_.doc.pages[static_cast<size_t>(s_.page)];
   const DrawTools tools = CreateDrawTools(metrics_);
   {
     QtCanvas canvas(painter, tools);
-    RenderPage(canvas, session_.doc, page.start, page.end, metrics_, page_format_, tools, sx, sy, &lines_);
+    RenderPage(canvas, s_.doc, page.start, page.end, metrics_, page_format_, tools, sx, sy, &lines_);
   }
   painter.setBrush(Qt::NoBrush);
   // Cross, marker and frame are drawn in XOR mode: on the page colour the cross shows red.
-  const QColor xor_colour = FromColorRef(session_.options.BackColor ^ 0xFFu);
-  if (session_.options.DrawMargin == 1) {
+  const QColor xor_colour = FromColorRef(s_.options.BackColor ^ 0xFFu);
+  if (s_.options.DrawMargin == 1) {
     painter.save();
     painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
     painter.setPen(QPen(QColor(0xC0, 0xC0, 0xC0), 1, Qt::DotLine));
@@ -193,7 +193,7 @@ void TxpWinPreview::paintEvent(QPaintEvent*) {
 
 void TxpWinPreview::resizeEvent(QResizeEvent* event) {
   QAbstractScrollArea::resizeEvent(event);
-  if (has_page_ && session_.options.AutoSizing == 1) {
+  if (has_page_ && s_.options.AutoSizing == 1) {
     DrawPage();
   } else {
     UpdateScrollBars();
@@ -226,7 +226,7 @@ void TxpWinPreview::mousePressEvent(QMouseEvent* event) {
   for (const PopupCommand& entry : PreviewPopup()) {
     if (entry.separator_before) menu.addSeparator();
     QAction* a = menu.addAction(entry.text);
-    if (entry.needs_document) a->setEnabled(session_.doc.loaded);
+    if (entry.needs_document) a->setEnabled(s_.doc.loaded);
     entries.emplace_back(a, entry.command);
   }
   QAction* chosen = menu.exec(event->globalPosition().toPoint());

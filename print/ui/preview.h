@@ -41,7 +41,7 @@ class TxpWinPreview : public QAbstractScrollArea {
  private:
   void UpdateScrollBars();
   TxpWin* window_;
-  TxpSession& session_;
+  TxpSession& s_;
   bool has_page_ = false;
   PageMetrics metrics_;
   PrintFormat page_format_;

@@ -11,6 +11,7 @@
 #include "results/model/event_definition.h"
 #include "results/model/master_file.h"
 #include "results/setup/debug_dump.h"
+#include "results/setup/namefile_build.h"
 #include "results/shell/files.h"
 #include "results/shell/options.h"
 #include "results/shell/output_kind.h"
@@ -25,8 +26,7 @@ namespace {
 // with its own message when a file is unusable.
 void load_race_files() {
   kihon_data();
-  mast_format_check();
-  namefile_version_check();
+  check_master_files();
 }
 
 // The entries of the main menu; "D" (the master-file dump) is not shown.

@@ -14,9 +14,6 @@
 
 namespace {
 
-ConversionRoutine g_old_master_converter = nullptr;
-ConversionRoutine g_namefile_rebuilder = nullptr;
-
 // The report of a failed positioning, read or write of one record; ends the program.
 [[noreturn]] void record_failure(const char* step, const char* operation, int rec_no,
                                  long position, const char* length_name, int length) {
@@ -220,7 +217,7 @@ int mast_record_count() {
   return size <= kMastHeaderBytes ? 0 : static_cast<int>((size - kMastHeaderBytes) / length);
 }
 
-void mast_format_check() {
+void mast_format_check(ConversionRoutine convert_old_master) {
   if (!file_exists(kMastFile)) return;
   const EventDefinition& ev = event_definition();
   MastHeader header;
@@ -233,8 +230,8 @@ void mast_format_check() {
       con_print("\n%s を削除してから再実行してください\n", kMastFile);
       fatal_stop();
     }
-    if (g_old_master_converter == nullptr) conversion_unavailable(kMastFile);
-    if (!g_old_master_converter()) fatal_stop();
+    if (convert_old_master == nullptr) conversion_unavailable(kMastFile);
+    if (!convert_old_master()) fatal_stop();
   }
   if (header.max_kukan != ev.max_kukan) {
     clear_screen();
@@ -253,7 +250,7 @@ void mast_format_check() {
   team_index_build(mastfile_index());
 }
 
-void namefile_version_check() {
+void namefile_version_check(ConversionRoutine rebuild_namefile) {
   if (!file_exists(kNameFile)) return;
   const EventDefinition& ev = event_definition();
   unsigned char bytes[kNameHeaderBytes];
@@ -293,12 +290,12 @@ void namefile_version_check() {
     save_output_kind();
     std::exit(0);
   }
-  if (g_namefile_rebuilder == nullptr) conversion_unavailable(kNameFile);
+  if (rebuild_namefile == nullptr) conversion_unavailable(kNameFile);
   if (!rename_file(kNameFile, kNameOldFile)) {
     con_print("\n%s を %s に変更できません\n", kNameFile, kNameOldFile);
     fatal_stop();
   }
-  if (g_namefile_rebuilder()) con_print("\n\t%s を作り直しました(1)\n\n", kNameFile);
+  if (rebuild_namefile()) con_print("\n\t%s を作り直しました(1)\n\n", kNameFile);
   ask_choice("メニューへ戻ります（Y）", "Yy");
   back_to_main_menu();
 }
@@ -322,5 +319,3 @@ int runner_name_width() {
   return width;
 }
 
-void set_old_master_converter(ConversionRoutine convert) { g_old_master_converter = convert; }
-void set_namefile_rebuilder(ConversionRoutine rebuild) { g_namefile_rebuilder = rebuild; }

@@ -65,23 +65,21 @@ TeamIndex& mastfile_index();
 // Number of records in MASTFILE.DAT by its size (0 when it does not exist).
 int mast_record_count();
 
+// The conversions the header checks offer, passed by the caller that has them (the
+// master-file maintenance). With nullptr, answering Y reports that the conversion is not
+// available and ends the program.
+using ConversionRoutine = bool (*)();
+
 // Header check of MASTFILE.DAT against the loaded race description: an old version
-// offers the conversion, a different number of sections or record length ends the
-// program. Rebuilds mastfile_index() when all is well. Nothing when the file is missing.
-void mast_format_check();
+// offers `convert_old_master` (true when the file now has "4.0"), a different number of
+// sections or record length ends the program. Rebuilds mastfile_index() when all is well.
+// Nothing when the file is missing.
+void mast_format_check(ConversionRoutine convert_old_master);
 // Header check of NAMEFILE.DAT: a different number of sections ends the program, the
-// old format offers the conversion. Nothing when the file is missing.
-void namefile_version_check();
+// old format offers `rebuild_namefile` (NAMEFILE.DAT from SENSYU.TXT after the old one was
+// renamed NAMEFILE.OLD; true on success). Nothing when the file is missing.
+void namefile_version_check(ConversionRoutine rebuild_namefile);
 
 // The longest runner name in NAMEFILE.DAT in bytes, at least 12.
 int runner_name_width();
 
-// The two conversions offered by the checks, supplied by the master-file maintenance
-// when it is linked in. Without them, answering Y reports that the conversion is not
-// available and ends the program.
-using ConversionRoutine = bool (*)();
-// Converts MASTFILE.DAT from the older layout; true when the file now has "4.0".
-void set_old_master_converter(ConversionRoutine convert);
-// Rebuilds NAMEFILE.DAT from SENSYU.TXT after the old one was renamed NAMEFILE.OLD;
-// true on success.
-void set_namefile_rebuilder(ConversionRoutine rebuild);

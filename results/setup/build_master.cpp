@@ -61,7 +61,7 @@ Stream write_new_master(std::vector<TeamListEntry>& teams) {
   return out;
 }
 
-// Step 8: the carry-over question. Returns false when the user declined the build;
+// The carry-over question. Returns false when the user declined the build;
 // `carried` tells whether the old times came over, `tally` what became of each old team.
 bool ask_carry_over(bool& carried, ImportTally& tally) {
   carried = false;

@@ -86,8 +86,9 @@ int build_namefile() {
   return 1;
 }
 
-void install_master_maintenance() {
-  set_old_master_converter(convert_old_master);
-  set_namefile_rebuilder(rebuild_namefile_after_rename);
-  on_fatal_stop(remove_name_temp);
+void install_master_maintenance() { on_fatal_stop(remove_name_temp); }
+
+void check_master_files() {
+  mast_format_check(convert_old_master);
+  namefile_version_check(rebuild_namefile_after_rename);
 }

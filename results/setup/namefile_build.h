@@ -7,7 +7,10 @@
 // SENSYU.TXT goes to fix_prompt; the old NAMEFILE.DAT then stays.
 int build_namefile();
 
-// Plugs the master-file maintenance into the header checks of the master and name
-// files (the conversion of a master file of the older layout, the rebuild of a name
-// file of the old format). Called once at start-up.
+// Removes a half-built NAMEFILE.DAT temporary file at a fatal stop. Called once at start-up.
 void install_master_maintenance();
+
+// The header checks of MASTFILE.DAT and NAMEFILE.DAT with the conversions they offer: a
+// master file of the older layout is converted, a name file of the old format rebuilt
+// from SENSYU.TXT.
+void check_master_files();

@@ -8,11 +8,12 @@
 #include "results/shell/console.h"
 #include "results/shell/files.h"
 #include "results/shell/options.h"
+#include "results/shell/output.h"
 
 namespace {
 
 int g_out_kind = kOutFile;
-DestinationMenu g_destination_menu = nullptr;
+DestinationMenu g_destination_menu = &destination_menu;  // a test may put its own in place
 
 bool in_range(int kind) { return kind >= kOutPrinter && kind <= kOutClipboard; }
 

@@ -31,10 +31,9 @@ bool save_output_kind();
 // The value of the option LISTFILE as written, or "OUT.TXT" when it is not set.
 std::string listfile_as_written();
 
-// The destination menu (main-menu entry 2, the F2 key) belongs to the output layer, which
-// registers it here so that prompts of this layer (num_input) can run it. With nothing
-// registered, running it only beeps. Registering returns the menu registered before, so
-// a test that puts its own in place can put the real one back.
+// The destination menu (main-menu entry 2, the F2 key, output.h) that prompts (num_input)
+// run. A test may put another in its place, or none (running it then only beeps);
+// set_destination_menu returns the one before, so the test can put it back.
 using DestinationMenu = void (*)();
 DestinationMenu set_destination_menu(DestinationMenu menu);
 void run_destination_menu();

@@ -207,10 +207,10 @@ TEST_F(MasterFileTest, ShortHeaderStopsTheOpen) {
 TEST_F(MasterFileTest, FormatCheckPassesAndRebuildsTheIndex) {
   write_master({7, 8});
   mastfile_index().clear();
-  mast_format_check();
+  mast_format_check(nullptr);
   EXPECT_EQ(team_index_lookup(mastfile_index(), 8), 1);
   write_names(10);
-  namefile_version_check();  // same number of sections: nothing to say
+  namefile_version_check(nullptr);  // same number of sections: nothing to say
   EXPECT_EQ(console_->keys_left(), 0u);
 }
 
@@ -232,7 +232,7 @@ TEST_F(MasterFileTest, HeaderDisagreeingWithTheRaceStopsAndLeavesTheFileAlone) {
     SCOPED_TRACE(c.label);
     const std::string bytes = c.header + std::string(227, 'r');
     write_bytes("MASTFILE.DAT", bytes);
-    EXPECT_EXIT(STOP_AFTER(mast_format_check(), {'Y'}), ::testing::ExitedWithCode(1), "");
+    EXPECT_EXIT(STOP_AFTER(mast_format_check(nullptr), {'Y'}), ::testing::ExitedWithCode(1), "");
     const std::string shown = fatal_screen();
     for (const char* line : c.lines) EXPECT_NE(shown.find(line), std::string::npos) << shown;
     EXPECT_EQ(read_bytes("MASTFILE.DAT"), bytes);
@@ -243,13 +243,13 @@ TEST_F(MasterFileTest, OldMasterLayoutOffersAConversionThatIsNotAvailable) {
   const std::string bytes = mast_header("3.5", 10, 227);
   write_bytes("MASTFILE.DAT", bytes);
 
-  EXPECT_EXIT(STOP_AFTER(mast_format_check(), {'n', 'Y'}), ::testing::ExitedWithCode(1), "");
+  EXPECT_EXIT(STOP_AFTER(mast_format_check(nullptr), {'n', 'Y'}), ::testing::ExitedWithCode(1), "");
   std::string shown = fatal_screen();
   EXPECT_NE(shown.find("MASTFILE.DAT が古いバージョンのフォーマットです"), std::string::npos);
   EXPECT_NE(shown.find("変換しますか？（Y / N）[n]"), std::string::npos);
   EXPECT_NE(shown.find("MASTFILE.DAT を削除してから再実行してください"), std::string::npos);
 
-  EXPECT_EXIT(STOP_AFTER(mast_format_check(), {'y', 'Y'}), ::testing::ExitedWithCode(1), "");
+  EXPECT_EXIT(STOP_AFTER(mast_format_check(nullptr), {'y', 'Y'}), ::testing::ExitedWithCode(1), "");
   shown = fatal_screen();
   EXPECT_NE(shown.find("MASTFILE.DAT を変換する機能がこのプログラムにはありません"),
             std::string::npos)
@@ -257,21 +257,19 @@ TEST_F(MasterFileTest, OldMasterLayoutOffersAConversionThatIsNotAvailable) {
   EXPECT_EQ(read_bytes("MASTFILE.DAT"), bytes);
 }
 
-TEST_F(MasterFileTest, OldMasterLayoutIsConvertedByTheRegisteredRoutine) {
+TEST_F(MasterFileTest, OldMasterLayoutIsConvertedByTheRoutineGiven) {
   write_bytes("MASTFILE.DAT", mast_header("3.5", 10, 227));
-  set_old_master_converter([] {
+  console_->feed_key('Y');
+  mast_format_check([] {
     write_bytes("MASTFILE.DAT", mast_header("4.0", 10, 227));
     return true;
   });
-  console_->feed_key('Y');
-  mast_format_check();
-  set_old_master_converter(nullptr);
   EXPECT_EQ(console_->keys_left(), 0u);
 }
 
 TEST_F(MasterFileTest, NameFileWithOtherSectionsStops) {
   write_names(9);
-  EXPECT_EXIT(STOP_AFTER(namefile_version_check(), {'Y'}), ::testing::ExitedWithCode(1), "");
+  EXPECT_EXIT(STOP_AFTER(namefile_version_check(nullptr), {'Y'}), ::testing::ExitedWithCode(1), "");
   const std::string shown = fatal_screen();
   EXPECT_NE(shown.find("        NAMEFILE.DAT の区間数(9)が違います"), std::string::npos) << shown;
 }
@@ -280,8 +278,8 @@ TEST_F(MasterFileTest, OldNameFileFormat) {
   write_names(10, 0x0102);
   const std::string bytes = read_bytes("NAMEFILE.DAT");
 
-  EXPECT_EXIT(STOP_AFTER(namefile_version_check(), {'N'}), ::testing::ExitedWithCode(0), "");
-  EXPECT_EXIT(STOP_AFTER(namefile_version_check(), {'Y', 'Y'}), ::testing::ExitedWithCode(1), "");
+  EXPECT_EXIT(STOP_AFTER(namefile_version_check(nullptr), {'N'}), ::testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(STOP_AFTER(namefile_version_check(nullptr), {'Y', 'Y'}), ::testing::ExitedWithCode(1), "");
   const std::string shown = fatal_screen();
   EXPECT_NE(shown.find("NAMEFILE.DAT のフォーマットが古いので、新しいフォーマットに変換します。"),
             std::string::npos)
@@ -290,13 +288,12 @@ TEST_F(MasterFileTest, OldNameFileFormat) {
             std::string::npos);
   EXPECT_EQ(read_bytes("NAMEFILE.DAT"), bytes);
 
-  set_namefile_rebuilder([] {
-    write_bytes("NAMEFILE.DAT", std::string("\xFF\xFF\x0A\x00\x15\x00", 6));
-    return true;
-  });
   console_->feed_keys({'Y', 'Y'});
-  EXPECT_THROW(namefile_version_check(), BackToMainMenu);
-  set_namefile_rebuilder(nullptr);
+  EXPECT_THROW(namefile_version_check([] {
+                 write_bytes("NAMEFILE.DAT", std::string("\xFF\xFF\x0A\x00\x15\x00", 6));
+                 return true;
+               }),
+               BackToMainMenu);
   EXPECT_EQ(read_bytes("NAMEFILE.OLD"), bytes);
   EXPECT_NE(screen().find("NAMEFILE.DAT を作り直しました(1)"), std::string::npos);
 }

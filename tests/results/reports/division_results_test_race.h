@@ -15,6 +15,7 @@
 #include "results/model/master_file.h"
 #include "results/model/master_records.h"
 #include "results/setup/build_master.h"
+#include "results/setup/convert_old_master.h"
 #include "results/shell/virtual_console.h"
 #include "support/test_support.h"
 
@@ -32,7 +33,7 @@ inline void build_race_files(VirtualConsole& con) {
   ASSERT_EQ(build_master(true), 1) << con.screen_text();
   ASSERT_EQ(con.keys_left(), 0u) << con.screen_text();
   kihon_data();
-  mast_format_check();
+  mast_format_check(convert_old_master);
 }
 
 // One arrival at a physical station: the departure equals the arrival unless a forced

@@ -1,6 +1,7 @@
 // Converting a MASTFILE.DAT of the older layout (no header, 16-byte slots without input
 // sequence numbers) when the header check finds it and the user agrees.
 #include "results/model/master_file.h"
+#include "results/setup/convert_old_master.h"
 #include "results/setup/master_backup.h"
 #include "results/setup/namefile_build.h"
 #include "setup/setup_fixture.h"
@@ -49,7 +50,7 @@ TEST_F(ConvertOldMaster, OldRecordsGetTheHeaderAndZeroSequenceNumbers) {
   const std::string old = old_record(12, 0, "西浜", kukan, t(92000)) +
                           old_record(7, 1, "東浜", kukan, kHmsNone);
   test_support::write_bytes(kMastFile, old);
-  EXPECT_EQ(run(mast_format_check, {'Y'}), "returned");
+  EXPECT_EQ(run([] { mast_format_check(convert_old_master); }, {'Y'}), "returned");
 
   EXPECT_EQ(test_support::read_bytes("MASTFILE.OLD"), old);
   EXPECT_EQ(test_support::read_bytes(master_backup_name(1)), old);
@@ -82,7 +83,7 @@ TEST_F(ConvertOldMaster, AFileOfAnotherRaceStopsAndStaysAsItWas) {
                           old_record(1500, 0, "遠く", kukan, kHmsNone);
   test_support::write_bytes(kMastFile, old);
   console_->feed_keys({'Y', 'Y'});
-  EXPECT_EXIT(mast_format_check(), ::testing::ExitedWithCode(1), "");
+  EXPECT_EXIT(mast_format_check(convert_old_master), ::testing::ExitedWithCode(1), "");
   const std::string screen = fatal_screen();
   for (const char* line : {"        EKI.TXT, BUMON.TXT と\n", "        MASTFILE.DAT が\n",
                            "        異なる駅伝大会のものと思われます\n", "旧レコード長=93\n",
