@@ -118,7 +118,7 @@ void Emit(LineCells& out, uint8_t code, CellAttr attr, SizeCode size) {
   ++out.length;
 }
 
-// Size used for single-byte cells: the current code, but 0x22 when it is below 0x22.
+// Size used for single-byte cells: the current code, but normal size when it is below it.
 SizeCode SingleByteSize(SizeCode size) { return size < kSizeNormal ? kSizeNormal : size; }
 
 // Reads a page-number field after '%' at p (page-number mode). Returns the bytes taken.
@@ -291,7 +291,7 @@ size_t LayoutLine(const Document& doc, size_t pos, PrintFormat& work, SizeCode& 
   page_break = false;
   if (doc.text.empty()) pos = kNoPosition;
 
-  // 1. Command line after a form feed.
+  // Command line after a form feed.
   if (pos != kNoPosition && t[pos] == kFormFeed) {
     ++pos;
     for (;;) {
@@ -318,7 +318,7 @@ size_t LayoutLine(const Document& doc, size_t pos, PrintFormat& work, SizeCode& 
     }
   }
 
-  // 2. Body.
+  // Body.
   bool ended_at_end_mark = false;
   if (pos != kNoPosition && t[pos] != kFormFeed) {
     const int width = work.Width.value;
@@ -383,7 +383,7 @@ size_t LayoutLine(const Document& doc, size_t pos, PrintFormat& work, SizeCode& 
     }
   }
 
-  // 3. Page break at a form feed where the next line would begin.
+  // Page break at a form feed where the next line would begin.
   if (!ended_at_end_mark && pos != kNoPosition && t[pos] == kFormFeed) {
     page_break = true;
     if (t[pos + 1] == kEndMark || (t[pos + 1] == '\n' && t[pos + 2] == kEndMark)) pos = kNoPosition;

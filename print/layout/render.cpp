@@ -54,21 +54,22 @@ DrawTools CreateDrawTools(const PageMetrics& m) {
   DrawTools t;
   const int32_t h = m.base_font.height;
   const int32_t w = m.base_font.width;
-  auto make = [&](int index, int32_t width, int32_t height) {
-    t.fonts[index] = m.base_font;
-    t.fonts[index].width = width;
-    t.fonts[index].height = height;
+  auto make = [&](SizeCode code, int32_t width, int32_t height) {
+    FontSpec& font = t.fonts[FontIndexOf(code)];
+    font = m.base_font;
+    font.width = width;
+    font.height = height;
   };
   const int32_t narrow = std::max(1, 2 * w / 2);
   const int32_t low = std::max(1, 2 * h / 4);
   const int32_t narrowest = std::max(1, narrow / 2);
-  make(0, w, h);                // 0x22
-  make(1, 2 * w, h);            // 0x24
-  make(2, 2 * w, 2 * h);        // 0x44
-  make(3, narrow, 2 * h);       // 0x42
-  make(4, narrow, low);         // 0x12
-  make(5, narrowest, low);      // 0x11
-  make(6, narrowest, h);        // 0x21
+  make(kSizeNormal, w, h);
+  make(kSizeDoubleWidth, 2 * w, h);
+  make(kSizeDouble, 2 * w, 2 * h);
+  make(kSizeDoubleHeight, narrow, 2 * h);
+  make(kSizeHalfHeight, narrow, low);
+  make(kSizeHalf, narrowest, low);
+  make(kSizeHalfWidth, narrowest, h);
   t.pens[static_cast<int>(PenKind::Thin)] = m.thin_pen;
   t.pens[static_cast<int>(PenKind::Bold)] = m.bold_pen;
   t.pens[static_cast<int>(PenKind::Underline)] = m.underline_pen;

@@ -48,7 +48,9 @@ PageMetrics ComputeMetrics(const DeviceGeometry& device, const PrintFormat& form
 
 // The seven size codes that have a font, in creation order.
 constexpr int kFontCount = 7;
-constexpr SizeCode kFontSizeCodes[kFontCount] = {0x22, 0x24, 0x44, 0x42, 0x12, 0x11, 0x21};
+constexpr SizeCode kFontSizeCodes[kFontCount] = {kSizeNormal,       kSizeDoubleWidth, kSizeDouble,
+                                                 kSizeDoubleHeight, kSizeHalfHeight,  kSizeHalf,
+                                                 kSizeHalfWidth};
 
 enum class PenKind { Thin = 0, Bold = 1, Underline = 2 };
 

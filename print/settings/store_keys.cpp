@@ -7,6 +7,8 @@
 #include <fstream>
 #include <system_error>
 
+#include "print/settings/atomic_write.h"
+
 namespace txp {
 
 namespace fs = std::filesystem;
@@ -219,20 +221,10 @@ bool RegistryStore::CloseKey(KeyRecord* key) {
   if (!key) return false;
   bool ok = true;
   if (key->modified) {
-    // Written under a temporary name and renamed, so a crash never leaves half a key.
-    fs::path file = FolderOf(key->path) / kValuesFile;
-    fs::path temp = file;
-    temp += ".new";
-    {
-      std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-      for (const StoredValue& v : key->values) out << v.name << '=' << TypeTag(v.type) << v.encoded << '\n';
-      out.flush();
-      ok = static_cast<bool>(out);
-    }
-    std::error_code ec;
-    if (ok) fs::rename(temp, file, ec);
-    ok = ok && !ec;
-    if (!ok) fs::remove(temp, ec);
+    // Replaced as a whole, so a crash or a full disk never leaves half a key.
+    std::string text;
+    for (const StoredValue& v : key->values) text += v.name + '=' + TypeTag(v.type) + v.encoded + '\n';
+    ok = WriteFileAtomically(FolderOf(key->path) / kValuesFile, text);
   }
   open_.remove_if([key](const KeyRecord& r) { return &r == key; });
   return ok;
@@ -304,25 +296,12 @@ bool IniStore::CloseKey(KeyRecord* key) {
 bool IniStore::DeleteKey(const std::string&) { return false; }
 
 bool IniStore::Write() const {
-  fs::path temp = file_;
-  temp += ".new";
-  bool ok;
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out << kIniHeading << "\r\n";
-    for (const KeyRecord& r : records_) {
-      out << "\r\n[" << r.path << "]\r\n";
-      for (const StoredValue& v : r.values) out << v.name << '=' << v.encoded << "\r\n";
-    }
-    out.flush();
-    ok = static_cast<bool>(out);
+  std::string text = std::string(kIniHeading) + "\r\n";
+  for (const KeyRecord& r : records_) {
+    text += "\r\n[" + r.path + "]\r\n";
+    for (const StoredValue& v : r.values) text += v.name + '=' + v.encoded + "\r\n";
   }
-  std::error_code ec;
-  if (ok) fs::rename(temp, file_, ec);
-  ok = ok && !ec;
-  if (!ok) fs::remove(temp, ec);
-  return ok;
+  return WriteFileAtomically(file_, text);
 }
 
 }  // namespace txp

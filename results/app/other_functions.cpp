@@ -59,7 +59,7 @@ void open_latest_version_page() {
 
 void show_program_path() {
   con_print("\n今動いている%sのプログラムファイルは\n", kProgramName);
-  set_colour(kAttrPath);
+  set_colour(kAttrBar);
   con_write(program_path());
   set_colour(kAttrDefault);
   con_print("\n%s", kProgramVersion);

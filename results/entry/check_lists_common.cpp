@@ -1,7 +1,6 @@
 #include "results/entry/check_lists_common.h"
 
 #include <algorithm>
-#include <cstdarg>
 #include <cstdio>
 #include <tuple>
 
@@ -53,23 +52,4 @@ std::string check_time_text(HmsTime t) {
   std::string text;
   hms_format(t, text, 9, 0, "NoData");
   return text;
-}
-
-std::string format_text(const char* format, ...) {
-  char buffer[512];
-  va_list args;
-  va_start(args, format);
-  std::vsnprintf(buffer, sizeof buffer, format, args);
-  va_end(args);
-  return buffer;
-}
-
-void write_check_row(Stream& out, const std::vector<std::string>& fields) {
-  write_quote();
-  for (std::size_t i = 0; i < fields.size(); ++i) {
-    if (i > 0) write_field_separator();
-    out.write_text(fields[i]);
-  }
-  write_quote();
-  out.write_text("\n");
 }

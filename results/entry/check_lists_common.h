@@ -35,9 +35,3 @@ void sort_by_arrival_and_input(std::vector<RelayPointEntry>& entries);
 // A time of the check lists: hms_format, width 9, mode 0, placeholder "NoData".
 std::string check_time_text(HmsTime t);
 
-// printf into a string.
-std::string format_text(const char* format, ...) __attribute__((format(printf, 1, 2)));
-
-// A text line of the current output: quote, the fields cut by the field separator, quote,
-// line break.
-void write_check_row(Stream& out, const std::vector<std::string>& fields);

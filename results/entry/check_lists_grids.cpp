@@ -27,32 +27,21 @@ const char* course_station_name(const EventDefinition& ev, int d, int k) {
   return p >= 0 ? ev.station_names[p] : "";
 }
 
-std::string right_aligned(const std::string& text, int width) {
-  const int pad = width - static_cast<int>(text.size());
-  return pad > 0 ? std::string(pad, ' ') + text : text;
-}
-
-// A fixed-size name field as a NUL-terminated text.
-template <std::size_t N>
-std::string field_text(const char (&field)[N]) {
-  return std::string(field, strnlen(field, N - 1));
-}
-
 void write_grid_heading(Stream& out, const EventDefinition& ev, int d, const std::string& stamp) {
   const int n = ev.sections[d];
   out.write_text("\n");
-  write_check_row(out, {"*** " + event_title() + " チェック・リスト（全チーム・全中継所） ***  " + stamp});
-  write_check_row(out, {ev.division_names[d]});
+  write_row(out, {"*** " + event_title() + " チェック・リスト（全チーム・全中継所） ***  " + stamp});
+  write_row(out, {ev.division_names[d]});
   out.write_text("\n");
   std::vector<std::string> numbers{"    ", "ﾁｰﾑNo", format_text("%*s", kGridCell, "START")};
   for (int k = 1; k < n; ++k) numbers.push_back(format_text("%*d", kGridCell, k));
   numbers.push_back(format_text("%*s", kGridCell, "GOAL"));
-  write_check_row(out, numbers);
+  write_row(out, numbers);
   std::vector<std::string> names{"    ", "     "};
   for (int k = 0; k <= n; ++k) {
     names.push_back(format_text("%*s", kGridCell, course_station_name(ev, d, k)));
   }
-  write_check_row(out, names);
+  write_row(out, names);
   out.write_text("\n");
 }
 
@@ -63,7 +52,7 @@ void write_grid_team(Stream& out, const MastRecord& rec, int n, int row) {
     arrivals.push_back("    " + check_time_text(rec.slots[k].arrival));
     if (hms_differ(rec.slots[k].departure, rec.slots[k].arrival)) any_forced = true;
   }
-  write_check_row(out, arrivals);
+  write_row(out, arrivals);
   if (!any_forced) return;
   std::vector<std::string> departures{"    ", "     "};
   for (int k = 0; k <= n; ++k) {
@@ -72,7 +61,7 @@ void write_grid_team(Stream& out, const MastRecord& rec, int n, int row) {
                              ? right_aligned(check_time_text(slot.departure), kGridCell)
                              : std::string(kGridCell, ' '));
   }
-  write_check_row(out, departures);
+  write_row(out, departures);
   out.write_text("\n");
 }
 
@@ -83,26 +72,26 @@ std::string section_title(int section) {
 void write_names_heading(Stream& out, const EventDefinition& ev, int d, int name_width,
                          const std::string& stamp) {
   out.write_text("\n");
-  write_check_row(out, {"*** " + event_title() + " チーム名・選手名チェック・リスト ***  " + stamp});
-  write_check_row(out, {ev.division_names[d]});
+  write_row(out, {"*** " + event_title() + " チーム名・選手名チェック・リスト ***  " + stamp});
+  write_row(out, {ev.division_names[d]});
   out.write_text("\n");
   std::vector<std::string> fields{"    ", "ﾁｰﾑNo", format_text(" %-*s", 30, "チーム名")};
   for (int i = 1; i <= ev.sections[d]; ++i) {
     fields.push_back(format_text(" %*s", name_width, section_title(i).c_str()));
   }
-  write_check_row(out, fields);
+  write_row(out, fields);
 }
 
 void write_names_team(Stream& out, const MastRecord& rec, const NameRecord& names, int n,
                       int name_width, int row) {
-  const std::string team_name = field_text(rec.team_name);
+  const std::string team_name = team_name_text(rec);
   std::vector<std::string> fields{
       format_text("%*d:", 3, row), format_text("%*d", 5, rec.team_no),
       format_text(" %-*s%-6s", 24, team_name.c_str(), rec.open_flag == '1' ? "(open)" : "")};
   for (int i = 1; i <= n; ++i) {
-    fields.push_back(format_text(" %*s", name_width, field_text(names.runners[i]).c_str()));
+    fields.push_back(format_text(" %*s", name_width, runner_name_text(names, i).c_str()));
   }
-  write_check_row(out, fields);
+  write_row(out, fields);
 }
 
 }  // namespace

@@ -55,12 +55,12 @@ std::string input_seq_text(const RelayPointEntry& e) {
 void write_heading(Stream& out, int p) {
   const EventDefinition& ev = event_definition();
   out.write_text("\n");
-  write_check_row(out, {event_title()});
-  write_check_row(out, {"*** チェック・リスト ***  " + date_time_text()});
-  write_check_row(out, {format_text("EkiNo=%02d ", p), ev.station_nicknames[p]});
+  write_row(out, {event_title()});
+  write_row(out, {"*** チェック・リスト ***  " + date_time_text()});
+  write_row(out, {format_text("EkiNo=%02d ", p), ev.station_nicknames[p]});
   out.write_text("\n");
-  write_check_row(out, {"「到着時刻」の順に出力されています。"});
-  write_check_row(out, {format_text("%s：「到着時刻に同じ」を示す。", kSameAsArrival)});
+  write_row(out, {"「到着時刻」の順に出力されています。"});
+  write_row(out, {format_text("%s：「到着時刻に同じ」を示す。", kSameAsArrival)});
   out.write_text("\n");
 }
 
@@ -85,7 +85,7 @@ void write_single_column(Stream& out, int p, const std::vector<RelayPointEntry>&
                          const ListStyle& style) {
   const EventDefinition& ev = event_definition();
   write_heading(out, p);
-  write_check_row(out, column_line(style.with_names));
+  write_row(out, column_line(style.with_names));
   Stream mast;
   if (style.with_names) mast = open_mastfile("rb");
   int n = 0;
@@ -103,7 +103,7 @@ void write_single_column(Stream& out, int p, const std::vector<RelayPointEntry>&
     fields.push_back("    " + check_time_text(e.arrival));
     fields.push_back("    " + departure_text(e));
     if (style.show_input_seq) fields.push_back(input_seq_text(e));
-    write_check_row(out, fields);
+    write_row(out, fields);
   }
   write_page_break();
 }

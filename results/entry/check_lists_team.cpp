@@ -31,9 +31,7 @@ void show_team(int rec_no) {
   if (rec.bumon_no >= ev.bumon_suu) return;
   const int d = rec.bumon_no;
   const int n = ev.sections[d];
-  char team_name[kTeamNameSize] = {};
-  std::memcpy(team_name, rec.team_name, kTeamNameSize - 1);
-  con_print(" %s （%s）", team_name, ev.division_names[d]);
+  con_print(" %s （%s）", team_name_text(rec).c_str(), ev.division_names[d]);
   if (rec.open_flag == '1') con_write("（オープン参加）");
   con_write("\n");
   con_print("%*s%*s\n", 36, "到着時刻", 10, "出発時刻");
@@ -51,9 +49,7 @@ void show_team(int rec_no) {
     con_write(" ");
     con_write(check_time_text(rec.slots[i].departure));
     if (i > 0) {
-      char runner[kRunnerNameSize] = {};
-      std::memcpy(runner, names.runners[i], kRunnerNameSize - 1);
-      con_print(" %2d区 %s", i, runner);
+      con_print(" %2d区 %s", i, runner_name_text(names, i).c_str());
     }
     con_write("\n");
   }

@@ -85,9 +85,9 @@ void time_order_grid() {
 
   Stream& out = open_fpout();
   out.write_text("\n");
-  write_check_row(out, {"*** " + event_title() + " チェック・リスト（各中継所でタイム順） ***  " +
+  write_row(out, {"*** " + event_title() + " チェック・リスト（各中継所でタイム順） ***  " +
                         date_time_text()});
-  write_check_row(out, {"（ﾁｰﾑNo  到着時刻  &=繰上出発）"});
+  write_row(out, {"（ﾁｰﾑNo  到着時刻  &=繰上出発）"});
   out.write_text("\n");
   std::vector<std::string> numbers{"    "};
   std::vector<std::string> names{"    "};
@@ -98,8 +98,8 @@ void time_order_grid() {
     rows = std::max(rows, column.count);
     column.file = open_retry(column.file_name, "rb");
   }
-  write_check_row(out, numbers);
-  write_check_row(out, names);
+  write_row(out, numbers);
+  write_row(out, names);
   out.write_text("\n");
   for (int n = 1; n <= rows; ++n) {
     std::vector<std::string> fields{format_text("%*d:", 3, n)};
@@ -111,7 +111,7 @@ void time_order_grid() {
         fields.push_back(std::string(kGridCell, ' '));
       }
     }
-    write_check_row(out, fields);
+    write_row(out, fields);
   }
   write_page_break();
   for (StationColumn& column : columns) {

@@ -12,18 +12,11 @@
 #include "results/shell/console.h"
 #include "results/shell/num_input.h"
 
-namespace {
-
-constexpr Attr kAttrEntryHeader = 0x9F;  // white on blue
-constexpr Attr kAttrEntryNotice = 0xCF;  // bright white on red
-
-}  // namespace
-
 void show_entry_notice(const std::string& text) {
   beep();
   clear_from_row(kEntryNoticeRow);
   move_cursor(kEntryNoticeRow, 0);
-  set_colour(kAttrEntryNotice);
+  set_colour(kAttrNotice);
   con_write(text);
   set_colour(kAttrDefault);
 }
@@ -68,7 +61,7 @@ std::string entry_time_text(HmsTime t) {
 
 void draw_entry_header(int station, const char* label) {
   move_cursor(kEntryHeaderRow, kEntryHeaderCol);
-  set_colour(kAttrEntryHeader);
+  set_colour(kAttrBar);
   con_print("%2d : %s　　%s", station, event_definition().station_nicknames[station], label);
 }
 

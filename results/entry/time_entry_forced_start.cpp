@@ -18,8 +18,6 @@
 
 namespace {
 
-constexpr Attr kAttrWarning = 0x0C;   // red
-constexpr Attr kAttrTeamName = 0x0B;  // light cyan
 constexpr const char* kForcedLabel = "繰上出発タイム＝";
 constexpr const char* kWatchKeys = "Ww";  // the forced-start watch, at the team-number prompt
 

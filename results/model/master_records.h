@@ -3,7 +3,10 @@
 // master record and of names in a name record follows max_kukan of the race.
 // These are plain data: the file operations live in master_file.h.
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <string>
 
 #include "results/model/event_definition.h"
 #include "results/model/hms_time.h"
@@ -44,6 +47,17 @@ struct NameRecord {
   std::int16_t team_no = 0;
   char runners[kMaxSections + 1][kRunnerNameSize] = {};
 };
+
+// The text of a name field of a record: up to its NUL and never past the field's text bytes
+// (the decoders below end every field with a NUL).
+template <std::size_t N>
+std::string name_field_text(const char (&field)[N]) {
+  return std::string(field, strnlen(field, N - 1));
+}
+inline std::string team_name_text(const MastRecord& rec) { return name_field_text(rec.team_name); }
+inline std::string runner_name_text(const NameRecord& rec, int section) {
+  return name_field_text(rec.runners[section]);
+}
 
 struct MastHeader {
   char version[3] = {'4', '.', '0'};

@@ -49,7 +49,7 @@ void write_header(Stream& out, const char* const (&names)[N]) {
 }
 
 // The fields joined by tabs; no tab after the last one.
-void write_row(Stream& out, const Row& fields) {
+void write_tab_row(Stream& out, const Row& fields) {
   for (std::size_t i = 0; i < fields.size(); ++i) {
     if (i > 0) out.write_text("\t");
     out.write_text(fields[i]);
@@ -178,7 +178,7 @@ void write_relay_point_details(Stream& out, const OutputStamp& stamp) {
       row.push_back(yes_no(forced_start_at(rec, k, sections)));
       row.push_back(stamp.date);
       row.push_back(stamp.time);
-      write_row(out, row);
+      write_tab_row(out, row);
     }
   });
 }
@@ -212,7 +212,7 @@ void write_section_details(Stream& out, const OutputStamp& stamp) {
       row.push_back(yes_no(forced_start_at(rec, k, sections)));
       row.push_back(stamp.date);
       row.push_back(stamp.time);
-      write_row(out, row);
+      write_tab_row(out, row);
     }
   });
 }

@@ -28,29 +28,6 @@ constexpr int kStationChoiceColour = 0x03;  // the relay-point screen's title co
 
 using Row = std::vector<std::string>;
 
-std::string right_aligned(const std::string& text, int width) {
-  const int pad = width - static_cast<int>(text.size());
-  return pad > 0 ? std::string(pad, ' ') + text : text;
-}
-
-// A "%-*s" style format with its width and text.
-std::string padded(const char* format, int width, const char* text) {
-  char out[256];
-  std::snprintf(out, sizeof out, format, width, text);
-  return out;
-}
-
-// One row: the fields joined by the field separator, quoted for comma-delimited data.
-void write_row(Stream& out, const Row& fields) {
-  write_quote();
-  for (std::size_t i = 0; i < fields.size(); ++i) {
-    if (i > 0) write_field_separator();
-    out.write_text(fields[i]);
-  }
-  write_quote();
-  out.write_text("\n");
-}
-
 void write_blank_lines(Stream& out, int count) {
   for (int i = 0; i < count; ++i) out.write_text("\n");
 }
@@ -86,7 +63,7 @@ void write_division_header(Stream& out, const ListContext& ctx, int d, int n) {
   write_row(out, {"*** " + event_title() + " " + title + " ***  " + ctx.stamp});
   if (ctx.extra_lines > 0) out.write_text("\n");
 
-  Row headings{padded("%-*s ", kDivisionNameWidth, ev.division_names[d]), ""};
+  Row headings{format_text("%-*s ", kDivisionNameWidth, ev.division_names[d]), ""};
   for (int i = 1; i <= n; ++i) headings.push_back(right_aligned(section_heading(i), w));
   write_row(out, headings);
 
@@ -116,15 +93,12 @@ void write_team_block(Stream& out, const ListContext& ctx, const MastRecord& rec
 
   char rank[16] = "   ";
   if (slots[n].cumulative_rank > 0) std::snprintf(rank, sizeof rank, "%3d", slots[n].cumulative_rank);
-  char team_name[kTeamNameSize] = {};
-  std::memcpy(team_name, rec.team_name, kTeamNameSize - 1);
-  Row runners{rank, padded(" %-*s", kTeamNameWidth, team_name)};
+  Row runners{rank, format_text(" %-*s", kTeamNameWidth, team_name_text(rec).c_str())};
   for (int i = 1; i <= n; ++i) {
-    char runner[kRunnerNameSize] = {};
-    std::memcpy(runner, names.runners[i], kRunnerNameSize - 1);
+    const std::string runner = runner_name_text(names, i);
     const bool forced_start = hms_differ(slots[i - 1].arrival, slots[i - 1].departure);
     runners.push_back(right_aligned(
-        runner_cell(runner, slots[i].section_rank == 1, forced_start, w), w));
+        runner_cell(runner.c_str(), slots[i].section_rank == 1, forced_start, w), w));
   }
   write_row(out, runners);
 
@@ -139,7 +113,7 @@ void write_team_block(Stream& out, const ListContext& ctx, const MastRecord& rec
   }
   write_row(out, sections);
 
-  Row cumulative{"   ", padded("   %-*s", 22, is_open_team(rec) ? "(オープン参加)" : "")};
+  Row cumulative{"   ", format_text("   %-*s", 22, is_open_team(rec) ? "(オープン参加)" : "")};
   for (int i = 1; i <= n; ++i) {
     cumulative.push_back(right_aligned(
         ranked_time_cell(slots[i].cumulative_time, slots[i].cumulative_rank, '[', ']'), w));

@@ -41,9 +41,7 @@ void write_section(Stream& out, const EventDefinition& ev, const DubiousSpeed& e
 
 // "  %3d:%-24s  %s\n" with the team and its division.
 void write_team(Stream& out, const EventDefinition& ev, const MastRecord& rec) {
-  char team_name[kTeamNameSize] = {};
-  std::memcpy(team_name, rec.team_name, kTeamNameSize - 1);
-  out.printf("  %3d:%-*s  %s\n", rec.team_no, kTeamNameWidth, team_name,
+  out.printf("  %3d:%-*s  %s\n", rec.team_no, kTeamNameWidth, team_name_text(rec).c_str(),
              ev.division_names[rec.bumon_no]);
 }
 

@@ -26,9 +26,7 @@ void write_division_heading(Stream& out, const EventDefinition& ev, int d,
 }
 
 void write_team_line(Stream& out, int position, const MastRecord& rec, int goal) {
-  char team_name[kTeamNameSize] = {};
-  std::memcpy(team_name, rec.team_name, kTeamNameSize - 1);
-  out.printf("%3d: %3d %-26s", position, rec.team_no, team_name);
+  out.printf("%3d: %3d %-26s", position, rec.team_no, team_name_text(rec).c_str());
   const HmsTime arrival = rec.slots[goal].arrival;
   const HmsTime start = rec.slots[0].departure;
   hms_print(arrival, out, kTimeWidth, 0, kNoData);

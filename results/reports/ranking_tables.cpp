@@ -84,10 +84,10 @@ void write_progression_table(Stream& out, Stream& names, const RankProgressionGr
       name_read(names, rec_no, runners);
       char team_no[16];
       std::snprintf(team_no, sizeof team_no, " %3d", teams[rec_no].team_no);
-      out.write_text(right_aligned(runner_name(runners, c + 1) + team_no, cell_width));
+      out.write_text(right_aligned(runner_name_text(runners, c + 1) + team_no, cell_width));
     }
     const std::int32_t last = grid.cells[r][n - 1];
-    if (last >= 0) out.write_text(prefixed(" ", team_name(teams[last])));
+    if (last >= 0) out.write_text(prefixed(" ", team_name_text(teams[last])));
     out.write_text("\n");
   }
 }
@@ -98,9 +98,8 @@ void write_section_heading(Stream& out, int d, int section, const std::string& s
   const EventDefinition& ev = event_definition();
   out.write_text("\n");
   write_row(out, {prefixed("*** ", event_title()) + "  区間順位表 ***  " + stamp});
-  char text[256];
-  std::snprintf(text, sizeof text, "%2d 区  %s    %s → %s ", section, ev.division_names[d],
-                station_name(ev, d, section - 1), station_name(ev, d, section));
+  const std::string text = format_text("%2d 区  %s    %s → %s ", section, ev.division_names[d],
+                                       station_name(ev, d, section - 1), station_name(ev, d, section));
   write_row(out, {text + kyori_text(section_distance_km(d, section), 6, "km")});
   out.write_text("\n");
 }
@@ -202,7 +201,7 @@ void print_section_ranks(int section) {
     if (entry.rank != kNoSectionRank) std::snprintf(rank, sizeof rank, "%3d 位", entry.rank);
     std::string time_cell;
     hms_format(time, time_cell, 9, 1, "");
-    write_row(out, {rank, time_cell, prefixed("  ", left_aligned(runner_name(runners, section), runner_width)),
+    write_row(out, {rank, time_cell, prefixed("  ", left_aligned(runner_name_text(runners, section), runner_width)),
                     team_field(rec), speed_field(speed)});
   }
   close_or_stop(mast);

@@ -38,7 +38,7 @@ std::vector<std::string> speed_row(const SectionSpeed& entry, int shown_rank, in
   std::string time_cell;
   hms_format(rec.slots[k].section_time, time_cell, 9, 1, "");
   return {rank,
-          prefixed(" ", left_aligned(runner_name(runners, k), runner_width)),
+          prefixed(" ", left_aligned(runner_name_text(runners, k), runner_width)),
           team_field(rec),
           speed_field(entry.speed),
           section,

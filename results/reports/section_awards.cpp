@@ -42,11 +42,6 @@ struct WinnerFacts {
   Speed speed;             // none without a set section time; rank 1 always has one
 };
 
-// A fixed-size text field of a record as a string (its NUL or its full size ends it).
-std::string field_text(const char* field, std::size_t size) {
-  return std::string(field, strnlen(field, size));
-}
-
 WinnerFacts read_facts(Stream& mast, Stream& names, const SectionWinner& w) {
   const EventDefinition& ev = event_definition();
   MastRecord rec;
@@ -57,8 +52,8 @@ WinnerFacts read_facts(Stream& mast, Stream& names, const SectionWinner& w) {
   f.section = w.section;
   f.division = w.division;
   f.team_no = rec.team_no;
-  f.team_name = field_text(rec.team_name, kTeamNameSize - 1);
-  f.runner = field_text(runners.runners[w.section], kRunnerNameSize - 1);
+  f.team_name = team_name_text(rec);
+  f.runner = runner_name_text(runners, w.section);
   f.time = rec.slots[w.section].section_time;
   f.from_station = ev.station_names[ev.log_to_phy[w.division][w.section - 1]];
   f.to_station = ev.station_names[ev.log_to_phy[w.division][w.section]];

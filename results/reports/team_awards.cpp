@@ -23,13 +23,6 @@
 namespace {
 
 
-// A NUL-terminated field of a fixed-size record; never reads past the field.
-std::string field_text(const char* field, std::size_t size) {
-  return std::string(field, strnlen(field, size - 1));
-}
-
-std::string team_name(const MastRecord& team) { return field_text(team.team_name, kTeamNameSize); }
-
 int best_no() { return option_int("BESTNO", kDefaultBestNo); }
 
 const char* station_name(const EventDefinition& ev, int d, int k) {
@@ -62,7 +55,7 @@ void write_list(Stream& out, const std::vector<TeamAward>& awards, int best) {
     }
     char line[96];
     std::snprintf(line, sizeof line, "  %3d 位 (%3d) %-26s", award.rank, award.team.team_no,
-                  team_name(award.team).c_str());
+                  team_name_text(award.team).c_str());
     std::string time;
     hms_format(award.team.slots[ev.sections[division]].cumulative_time, time, 9, 1, "");
     out.write_text(line + time + "\n");
@@ -88,13 +81,13 @@ void write_tsv(Stream& out, const std::vector<TeamAward>& awards) {
          {std::to_string(d + 1), std::string(ev.division_names[d]),
           std::string(station_name(ev, d, 0)), std::string(station_name(ev, d, ev.sections[d])),
           kyori_text(course_km(ev, d), 3, "km"), std::to_string(award.rank), wordings[0],
-          wordings[1], wordings[2], std::to_string(award.team.team_no), team_name(award.team),
+          wordings[1], wordings[2], std::to_string(award.team.team_no), team_name_text(award.team),
           hms_format_japanese_short(time), hms_format_sep(time, '\t')}) {
       row += "\t" + field;
     }
     for (int k = 1; k <= max_sections; ++k) {
       row += "\t";
-      if (k <= ev.sections[d]) row += field_text(award.runners.runners[k], kRunnerNameSize);
+      if (k <= ev.sections[d]) row += runner_name_text(award.runners, k);
     }
     out.write_text(row + "\n");
   }

@@ -290,7 +290,7 @@ void show_working_folder(int col, int row) {
   if (folder.empty()) return;
   move_cursor(row, col);
   con_write("作業フォルダ→");
-  set_colour(kAttrPath);
+  set_colour(kAttrBar);
   con_write(folder);
   set_colour(kAttrDefault);
 }

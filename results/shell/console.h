@@ -54,8 +54,12 @@ inline constexpr int POLL_SHIFT = -16;       // Shift alone
 using Attr = std::uint8_t;
 inline constexpr Attr kAttrDefault = 0x0F;   // normal text: bright white on black
 inline constexpr Attr kAttrCleared = 0x07;   // blanked cells: white on black
-inline constexpr Attr kAttrPath = 0x9F;      // the working folder and the program path
-inline constexpr Attr kAttrNotice = 0xCF;    // the output destination, the selected entry
+inline constexpr Attr kAttrBar = 0x9F;       // white on blue: the working folder, the program
+                                             // path, the heading of an entry screen
+inline constexpr Attr kAttrNotice = 0xCF;    // bright white on red: the output destination, the
+                                             // selected entry, a notice on an entry screen
+inline constexpr Attr kAttrWarning = 0x0C;   // red: a warning line of an entry screen
+inline constexpr Attr kAttrTeamName = 0x0B;  // light cyan: the team an entry screen is about
 inline constexpr Attr kAttrHintEsc = 0x2F;   // "Escｷｰで戻る"
 inline constexpr Attr kAttrHintF1 = 0x2F;    // "F1ｷｰでヘルプ"
 inline constexpr Attr kAttrHintF2 = 0xCF;    // "F2ｷｰで出力先変更"
@@ -230,7 +234,7 @@ extern const KeyHint kKeyHints[4];
 int show_key_hints(int flags);
 // At (row, col) "選択[ ]", then the hints, then the cursor inside the brackets.
 void show_select_prompt(int col, int row, int hints);
-// At (row, col) "作業フォルダ→" and the full path of the current folder in kAttrPath.
+// At (row, col) "作業フォルダ→" and the full path of the current folder in kAttrBar.
 void show_working_folder(int col, int row);
 // At (row, col) "出力先→" and the destination name in kAttrNotice; for the file
 // destination also "（LISTFILE）".

@@ -179,20 +179,44 @@ bool Stream::write_text(std::string_view text) {
   return true;
 }
 
-int Stream::printf(const char* format, ...) {
+namespace {
+
+std::string vformat(const char* format, std::va_list args) {
   char small[512];
+  std::va_list again;
+  va_copy(again, args);
+  const int n = std::vsnprintf(small, sizeof small, format, args);
+  if (n < 0) {
+    va_end(again);
+    return {};
+  }
+  if (static_cast<std::size_t>(n) < sizeof small) {
+    va_end(again);
+    return std::string(small, static_cast<std::size_t>(n));
+  }
+  std::string big(static_cast<std::size_t>(n) + 1, '\0');
+  std::vsnprintf(big.data(), big.size(), format, again);
+  va_end(again);
+  big.pop_back();
+  return big;
+}
+
+}  // namespace
+
+std::string format_text(const char* format, ...) {
   std::va_list args;
   va_start(args, format);
-  int n = std::vsnprintf(small, sizeof small, format, args);
+  std::string text = vformat(format, args);
   va_end(args);
-  if (n < 0) return n;
-  if (static_cast<std::size_t>(n) < sizeof small) return write_text({small, static_cast<std::size_t>(n)}) ? n : -1;
-  std::string big(static_cast<std::size_t>(n) + 1, '\0');
+  return text;
+}
+
+int Stream::printf(const char* format, ...) {
+  std::va_list args;
   va_start(args, format);
-  std::vsnprintf(big.data(), big.size(), format, args);
+  const std::string text = vformat(format, args);
   va_end(args);
-  big.pop_back();
-  return write_text(big) ? n : -1;
+  return write_text(text) ? static_cast<int>(text.size()) : -1;
 }
 
 bool Stream::seek(long offset, int whence) {

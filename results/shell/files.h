@@ -103,6 +103,9 @@ void copy_file(const std::string& source, const std::string& target);
 void remove_or_stop(const std::string& name);
 // Deletes / renames quietly; false on failure (errno set).
 bool remove_file(const std::string& name);
+// printf into a string, as long as the text is (what Stream::printf writes, never cut).
+std::string format_text(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
 bool rename_file(const std::string& from, const std::string& to);
 
 // The file can be accessed (existence test only); silent.

@@ -26,10 +26,6 @@ namespace {
 
 constexpr const char* kSource = "closefpout_and_callprt";
 
-// The destination menu is registered with the console layer here, in the file every
-// report links, so that F2 in any prompt and main-menu entry 2 run it.
-const bool destination_menu_registered = (set_destination_menu(&destination_menu), true);
-
 // The temporary file of an abandoned report (F5, a fatal stop) is removed at the next
 // report and when the program ends, so none is left behind in the temporary folder.
 struct ChannelHolder {
@@ -402,6 +398,16 @@ void convert_report_to_utf8(const std::string& name, std::size_t from) {
 }
 
 }  // namespace
+
+void write_row(Stream& out, const std::vector<std::string>& fields) {
+  write_quote();
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    if (i > 0) write_field_separator();
+    out.write_text(fields[i]);
+  }
+  write_quote();
+  out.write_text("\n");
+}
 
 void closefpout_and_callprt(const char* key) {
   OutputChannel& ch = output_channel();

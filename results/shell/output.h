@@ -57,6 +57,18 @@ void write_quote();
 // For the file or the clipboard with a delimiter: a closing quote (not for tab), the
 // delimiter, an opening quote (not for tab). Nothing otherwise.
 void write_field_separator();
+// A field right- or left-aligned in width bytes (a longer text is kept whole).
+inline std::string right_aligned(const std::string& text, int width) {
+  const int pad = width - static_cast<int>(text.size());
+  return pad > 0 ? std::string(static_cast<std::size_t>(pad), ' ') + text : text;
+}
+inline std::string left_aligned(const std::string& text, int width) {
+  const int pad = width - static_cast<int>(text.size());
+  return pad > 0 ? text + std::string(static_cast<std::size_t>(pad), ' ') : text;
+}
+// One row of a report: the quote, the fields joined by the field separator, the quote and
+// a line end (for the printer and undelimited data the fields simply follow each other).
+void write_row(Stream& out, const std::vector<std::string>& fields);
 
 // Closes the report stream and hands the text over: the print command of the option key
 // (a PRINTCMDnn name) for the printer, the viewer for the file, the clipboard. The

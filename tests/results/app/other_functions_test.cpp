@@ -92,7 +92,7 @@ TEST(OtherFunctions, ProgramPathScreen) {
   VirtualConsole& v = *s.con;
   EXPECT_EQ(v.row_text(1), u(u8"今動いているHAKOBU32のプログラムファイルは"));
   EXPECT_EQ(v.row_text(2), test_support::to_utf8(program_path()));
-  EXPECT_EQ(v.attr_at(2, 0), kAttrPath);
+  EXPECT_EQ(v.attr_at(2, 0), kAttrBar);
   EXPECT_TRUE(v.row_text(3).starts_with("version 3.74  20")) << v.row_text(3);
 }
 

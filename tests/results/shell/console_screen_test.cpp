@@ -222,8 +222,8 @@ TEST_F(ConsoleScreen, WorkingFolderShowsTheFullPathInThePathColour) {
   const std::string label = u8s(u8"作業フォルダ→");
   EXPECT_EQ(vc->row_text(2), label + scratch.path());
   EXPECT_EQ(vc->attr_at(2, 0), kAttrDefault);
-  EXPECT_EQ(vc->attr_at(2, 14), kAttrPath);
-  EXPECT_EQ(vc->attr_at(2, 14 + static_cast<int>(scratch.path().size()) - 1), kAttrPath);
+  EXPECT_EQ(vc->attr_at(2, 14), kAttrBar);
+  EXPECT_EQ(vc->attr_at(2, 14 + static_cast<int>(scratch.path().size()) - 1), kAttrBar);
   EXPECT_EQ(current_colour(), kAttrDefault);
 }
 
