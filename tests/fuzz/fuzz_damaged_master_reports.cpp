@@ -10,6 +10,7 @@
 #include "results/model/select_screens.h"
 #include "results/reports/division_results.h"
 #include "results/setup/build_master.h"
+#include "results/setup/convert_old_master.h"
 #include "results/setup/namefile_build.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -36,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::run(
       [] {
         kihon_data();
-        mast_format_check();
+        mast_format_check(convert_old_master);
         team_index_build(mastfile_index());
         select_all_divisions();
         if (prepare_results(0, 0, kFurthestPoint) == 0) print_division_results(kFurthestPoint);

@@ -22,8 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::run(
       [] {
         kihon_data();
-        mast_format_check();
-        namefile_version_check();
+        check_master_files();
         team_index_build(mastfile_index());
         const int count = mast_record_count();
         {
