@@ -7,6 +7,7 @@
 #include "results/model/event_definition.h"
 #include "results/model/master_file.h"
 #include "results/setup/build_master.h"
+#include "results/setup/master_recovery.h"
 #include "results/setup/namefile_build.h"
 #include "results/setup/race_stamp.h"
 #include "results/shell/console.h"
@@ -75,6 +76,36 @@ int rebuild_master_automatic() {
   return after_declined_rebuild(now);
 }
 
+// A damaged MASTFILE.DAT is explained as soon as the menu idles, not at the next entry
+// that reads it; the check runs again only when the file or a race file changed.
+void check_master_damage() {
+  static FileFingerprint checked_master;
+  static RaceFingerprint checked_race;
+  if (!file_exists(kMastFile) || !file_exists(kEkiFile) || !file_exists(kBumonFile)) return;
+  const FileFingerprint master = file_fingerprint(kMastFile);
+  const RaceFingerprint race = race_fingerprint();
+  if (master == checked_master && race == checked_race) return;
+  checked_master = master;
+  checked_race = race;
+  EventDefinition ev;
+  RaceFileError error;
+  if (!load_race_files(ev, error)) return;  // said where the race files are read
+  const FileProblem problem = check_master_file(kMastFile, ev);
+  if (!problem.ok()) recover_damaged_master(problem);
+}
+
+// A master file whose teams are not those it was built with (a file of another race
+// copied in) is said once per change of the file.
+void check_master_belongs() {
+  static FileFingerprint checked_teams;
+  const BuildStamp stamp = read_build_stamp();
+  if (!stamp.master_known || !file_exists(kMastFile)) return;
+  const FileFingerprint teams = master_teams_fingerprint(kMastFile);
+  if (teams == stamp.teams || teams == checked_teams) return;
+  checked_teams = teams;
+  recover_foreign_master();
+}
+
 // Rebuilds NAMEFILE.DAT from SENSYU.TXT, tells the user and returns to the main menu.
 int rebuild_name_file_and_return() {
   clear_screen();
@@ -108,6 +139,8 @@ int freshness_check() {
     }
   } else {
     declined_race().reset();
+    check_master_damage();
+    check_master_belongs();
   }
   if (!file_exists(kMastFile) || !name_file_stale()) return 0;
   return rebuild_name_file_and_return();

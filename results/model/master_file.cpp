@@ -1,6 +1,7 @@
 #include "results/model/master_file.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -13,6 +14,29 @@
 #include "results/shell/stops.h"
 
 namespace {
+
+DamagedFileHandler g_damaged_master = nullptr;
+DamagedFileHandler g_damaged_names = nullptr;
+
+// Hands a damaged master file to the recovery when one is installed (it never returns).
+void damaged_master(const std::string& file, const std::string& what) {
+  if (g_damaged_master != nullptr) g_damaged_master(FileProblem{file, what});
+}
+void damaged_names(const std::string& what) {
+  if (g_damaged_names != nullptr) g_damaged_names(FileProblem{kNameFile, what});
+}
+
+long file_size(const std::string& name) {
+  Stream stream = open_stream(name, "rb");
+  if (!stream || !stream.seek(0, SEEK_END)) return -1;
+  return stream.tell();
+}
+
+// The words for a record that cannot be read whole at the end of the file.
+std::string cut_problem(long size, int rec_len) {
+  return formatted_text("ファイルが途中で切れています（%ld バイト、最後のレコードが %ld バイトしかありません）",
+                        size, (size - kMastHeaderBytes) % rec_len);
+}
 
 // The report of a failed positioning, read or write of one record; ends the program.
 [[noreturn]] void record_failure(const char* step, const char* operation, int rec_no,
@@ -64,6 +88,9 @@ Stream mast_open(const std::string& file_name, const char* mode, MastHeader& hea
   Stream stream = open_retry(file_name, mode);
   unsigned char bytes[kMastHeaderBytes];
   if (stream.read(bytes, sizeof bytes) != sizeof bytes) {
+    stream.close();
+    damaged_master(file_name, file_size(file_name) == 0 ? "ファイルが空です（0 バイト）"
+                                                        : "ファイルが途中で切れています（見出しの 7 バイトがありません）");
     con_print("fread error in mast_open(%s) filename=%s\n", mode, file_name.c_str());
     fatal_stop();
   }
@@ -76,13 +103,29 @@ Stream open_mastfile(const char* mode) {
   return mast_open(kMastFile, mode, header);
 }
 
+// A record just read is used only when its fields are in range.
+void check_record_read(const Stream& stream, int rec_no, const MastRecord& rec) {
+  if (g_damaged_master == nullptr) return;
+  const std::string what = mast_record_problem(rec, event_definition().max_kukan);
+  if (!what.empty()) {
+    damaged_master(stream.name(), formatted_text("%d 番目のレコード（チームＮｏ＝%d）:\n\t%s", rec_no + 1,
+                                                 rec.team_no, what.c_str()));
+  }
+}
+
 void mast_read(Stream& stream, int rec_no, MastRecord& rec) {
   const EventDefinition& ev = event_definition();
   const int length = checked_length(ev.sizeof_mastrec, kMaxMastRecordBytes);
   unsigned char buffer[kMaxMastRecordBytes];
+  if (g_damaged_master != nullptr && length > 0 && rec_no >= 0 && stream.seek(0, SEEK_END) &&
+      stream.tell() < mast_record_offset(rec_no + 1, length)) {
+    const long size = stream.tell();
+    if ((size - kMastHeaderBytes) % length != 0) damaged_master(stream.name(), cut_problem(size, length));
+  }
   read_record(stream, rec_no, mast_record_offset(rec_no, length), length, "mast_read",
               "sizeof_mastrec", buffer);
   decode_mast_record(buffer, ev.max_kukan, rec);
+  check_record_read(stream, rec_no, rec);
 }
 
 void mast_write(Stream& stream, int rec_no, const MastRecord& rec) {
@@ -102,11 +145,13 @@ bool mast_read_next(Stream& stream, MastRecord& rec) {
   unsigned char buffer[kMaxMastRecordBytes];
   const std::size_t got = stream.read(buffer, length);
   if (got == 0 && !stream.has_error()) return false;
+  const int rec_no = static_cast<int>((position - kMastHeaderBytes) / length);
   if (got != static_cast<std::size_t>(length)) {
-    const int rec_no = static_cast<int>((position - kMastHeaderBytes) / length);
+    if (!stream.has_error()) damaged_master(stream.name(), cut_problem(position + static_cast<long>(got), length));
     record_failure("fread", "mast_read", rec_no, position, "sizeof_mastrec", length);
   }
   decode_mast_record(buffer, ev.max_kukan, rec);
+  check_record_read(stream, rec_no, rec);
   return true;
 }
 
@@ -156,6 +201,11 @@ void name_read(Stream& stream, int rec_no, NameRecord& rec) {
   const EventDefinition& ev = event_definition();
   const int length = checked_length(ev.sizeof_namerec, kMaxNameRecordBytes);
   unsigned char buffer[kMaxNameRecordBytes];
+  if (g_damaged_names != nullptr && length > 0 && rec_no >= 0 && stream.seek(0, SEEK_END) &&
+      stream.tell() < name_record_offset(rec_no + 1, length)) {
+    stream.close();
+    damaged_names(formatted_text("%d 番目の名前のレコードがありません（ファイルが短すぎます）", rec_no + 1));
+  }
   read_record(stream, rec_no, name_record_offset(rec_no, length), length, "name_read",
               "sizeof_namerec", buffer);
   decode_name_record(buffer, ev.max_kukan, rec);
@@ -181,6 +231,8 @@ void team_index_build(TeamIndex& index) {
   Stream stream = mast_open(index.file_name, "rb", header);
   const int length = header.rec_len;
   if (length < 2) {  // no record could be read from a file with this header
+    stream.close();
+    damaged_master(index.file_name, formatted_text("見出しのレコード長（%d）が壊れています", length));
     con_print("\n%s が壊れています\n", index.file_name.c_str());
     con_print("レコード長=%d\n", length);
     fatal_stop();
@@ -189,6 +241,9 @@ void team_index_build(TeamIndex& index) {
   for (int i = 0; stream.read(record.data(), length) == static_cast<std::size_t>(length); ++i) {
     const int team_no = team_number_of(record.data());
     if (team_no < 0 || team_no > 999) {
+      stream.close();
+      damaged_master(index.file_name,
+                     formatted_text("%d 番目のレコードのチームＮｏ（%d）が 0 から 999 の範囲の外です", i + 1, team_no));
       con_print("\nチームＮｏ=%d エラー in set()\n", team_no);
       con_print("%s が壊れています\n", index.file_name.c_str());
       con_print("レコード長=%d\n", length);
@@ -224,6 +279,12 @@ void mast_format_check(ConversionRoutine convert_old_master) {
   while (true) {
     { Stream stream = mast_open(kMastFile, "rb", header); }
     if (mast_header_is_current(header)) break;
+    // Neither this layout nor the older one: a damaged file, not one to convert.
+    const long old_length = (ev.max_kukan + 1) * 16L + kMastFixedBytes;
+    const long size = file_size(kMastFile);
+    if (size <= 0 || size % old_length != 0) {
+      damaged_master(kMastFile, "見出しが壊れています（\"4.0\" で始まらず、旧フォーマットの長さでもありません）");
+    }
     con_print("\n%s が古いバージョンのフォーマットです\n", kMastFile);
     const int answer = ask_choice("変換しますか？（Y / N）", "YyNn");
     if (answer != 'Y' && answer != 'y') {
@@ -243,9 +304,15 @@ void mast_format_check(ConversionRoutine convert_old_master) {
     fatal_stop();
   }
   if (header.rec_len != ev.sizeof_mastrec) {
+    damaged_master(kMastFile, formatted_text("見出しのレコード長（%d）が区間数から決まる長さ（%d）と違います",
+                                             header.rec_len, ev.sizeof_mastrec));
     con_print("\nsizeof_mastrec エラー in kihon_data()\n");
     con_print("%s が壊れています\n", kMastFile);
     fatal_stop();
+  }
+  if (g_damaged_master != nullptr) {
+    const FileProblem problem = check_master_file(kMastFile);
+    if (!problem.ok()) g_damaged_master(problem);
   }
   team_index_build(mastfile_index());
 }
@@ -256,6 +323,11 @@ void namefile_version_check(ConversionRoutine rebuild_namefile) {
   unsigned char bytes[kNameHeaderBytes];
   {
     Stream stream = open_retry(kNameFile, "rb");
+    if (g_damaged_names != nullptr && file_size(kNameFile) < kNameHeaderBytes) {
+      stream.close();
+      damaged_names(file_size(kNameFile) == 0 ? "ファイルが空です（0 バイト）"
+                                              : "ファイルが途中で切れています（見出しの 6 バイトがありません）");
+    }
     if (!stream.seek(0, SEEK_SET)) {
       con_print("fseek error in namefile_version_check() 先頭\n");
       fatal_stop();
@@ -267,7 +339,13 @@ void namefile_version_check(ConversionRoutine rebuild_namefile) {
   }
   const NameHeader header = decode_name_header(bytes);
   if (header.format_mark == kNameFormatMark) {
-    if (header.max_kukan == ev.max_kukan) return;
+    if (header.max_kukan == ev.max_kukan) {
+      if (g_damaged_names != nullptr) {
+        const FileProblem problem = check_name_file();
+        if (!problem.ok()) g_damaged_names(problem);
+      }
+      return;
+    }
     clear_screen();
     show_working_folder(0, 0);
     move_cursor(3, 8);
@@ -318,4 +396,123 @@ int runner_name_width() {
   }
   return width;
 }
+
+std::string mast_record_problem(const MastRecord& rec, int max_kukan) {
+  return mast_record_problem(rec, max_kukan, event_definition().bumon_suu);
+}
+
+std::string mast_record_problem(const MastRecord& rec, int max_kukan, int bumon_suu) {
+  if (rec.team_no < 0 || rec.team_no > 999) {
+    return formatted_text("チームＮｏ（%d）が 0 から 999 の範囲の外です", rec.team_no);
+  }
+  if (rec.bumon_no >= bumon_suu) {
+    return formatted_text("部門Ｎｏ（%d）が部門数（%d）を超えています", rec.bumon_no + 1, bumon_suu);
+  }
+  for (int k = 0; k <= max_kukan && k <= kMaxSections; ++k) {
+    const StationSlot& slot = rec.slots[k];
+    for (const HmsTime* time : {&slot.departure, &slot.arrival, &slot.section_time, &slot.cumulative_time}) {
+      if (!hms_is_valid(*time) && !hms_is_none(*time)) {
+        return formatted_text("%d 番目の地点の時刻（%d:%02d:%02d）がありえない値です", k, time->hours,
+                              time->minutes, time->seconds);
+      }
+    }
+  }
+  return "";
+}
+
+FileProblem check_master_file(const std::string& file) {
+  return check_master_file(file, event_definition());
+}
+
+FileProblem check_master_file(const std::string& file, const EventDefinition& ev) {
+  FileProblem problem{file, ""};
+  const long size = file_size(file);
+  if (size < 0) return problem;  // missing: built by the idle check
+  if (size == 0) {
+    problem.what = "ファイルが空です（0 バイト）";
+    return problem;
+  }
+  if (size < kMastHeaderBytes) {
+    problem.what = "ファイルが途中で切れています（見出しの 7 バイトがありません）";
+    return problem;
+  }
+  Stream stream = open_stream(file, "rb");
+  unsigned char bytes[kMastHeaderBytes];
+  if (!stream || stream.read(bytes, sizeof bytes) != sizeof bytes) {
+    problem.what = "ファイルを読めません";
+    return problem;
+  }
+  const MastHeader header = decode_mast_header(bytes);
+  const int length = ev.sizeof_mastrec;
+  if (!mast_header_is_current(header) || header.max_kukan != ev.max_kukan || header.rec_len != length ||
+      length <= 0 || length > kMaxMastRecordBytes) {
+    problem.what = formatted_text("見出しが壊れているか、このレースのものではありません（区間数 %d、レコード長 %d）",
+                                  header.max_kukan, header.rec_len);
+    return problem;
+  }
+  if ((size - kMastHeaderBytes) % length != 0) {
+    problem.what = cut_problem(size, length);
+    return problem;
+  }
+  const long count = (size - kMastHeaderBytes) / length;
+  if (count > kMaxTeams) {
+    problem.what = formatted_text("レコードが %ld 件あります（最大 %d 件）", count, kMaxTeams);
+    return problem;
+  }
+  bool seen[1000] = {};
+  unsigned char buffer[kMaxMastRecordBytes];
+  for (long r = 0; r < count; ++r) {
+    if (stream.read(buffer, length) != static_cast<std::size_t>(length)) {
+      problem.what = "ファイルを読めません";
+      return problem;
+    }
+    MastRecord rec;
+    decode_mast_record(buffer, ev.max_kukan, rec);
+    std::string what = mast_record_problem(rec, ev.max_kukan, ev.bumon_suu);
+    if (what.empty() && seen[rec.team_no]) what = "同じチームＮｏが二度あります";
+    if (!what.empty()) {
+      problem.what = formatted_text("%ld 番目のレコード（チームＮｏ＝%d）:\n\t%s", r + 1, rec.team_no, what.c_str());
+      return problem;
+    }
+    seen[rec.team_no] = true;
+  }
+  return problem;
+}
+
+FileProblem check_name_file() {
+  const EventDefinition& ev = event_definition();
+  FileProblem problem{kNameFile, ""};
+  const long size = file_size(kNameFile);
+  const long master_size = file_size(kMastFile);
+  const int length = ev.sizeof_namerec;
+  if (size < 0 || master_size < kMastHeaderBytes || length <= 0 || ev.sizeof_mastrec <= 0) return problem;
+  const long teams = (master_size - kMastHeaderBytes) / ev.sizeof_mastrec;
+  if (size != name_record_offset(static_cast<int>(teams), length)) {
+    problem.what = formatted_text("長さが %s の %ld チームと合いません（%ld バイト）", kMastFile, teams, size);
+    return problem;
+  }
+  Stream names = open_stream(kNameFile, "rb");
+  Stream mast = open_stream(kMastFile, "rb");
+  if (!names || !mast || !names.seek(kNameHeaderBytes, SEEK_SET)) return problem;
+  unsigned char name_buffer[kMaxNameRecordBytes];
+  unsigned char mast_buffer[kMaxMastRecordBytes];
+  for (long r = 0; r < teams; ++r) {
+    if (!mast.seek(mast_record_offset(static_cast<int>(r), ev.sizeof_mastrec), SEEK_SET) ||
+        mast.read(mast_buffer, ev.sizeof_mastrec) != static_cast<std::size_t>(ev.sizeof_mastrec) ||
+        names.read(name_buffer, length) != static_cast<std::size_t>(length)) {
+      return problem;  // unreadable here: the record operations report it
+    }
+    const int name_team = team_number_of(name_buffer);
+    const int mast_team = team_number_of(mast_buffer);
+    if (name_team != mast_team) {
+      problem.what = formatted_text("%ld 番目のレコードのチームＮｏ（%d）が %s（%d）と違います", r + 1, name_team,
+                                    kMastFile, mast_team);
+      return problem;
+    }
+  }
+  return problem;
+}
+
+void set_damaged_master_handler(DamagedFileHandler handler) { g_damaged_master = handler; }
+void set_damaged_name_handler(DamagedFileHandler handler) { g_damaged_names = handler; }
 

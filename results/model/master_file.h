@@ -83,3 +83,31 @@ void namefile_version_check(ConversionRoutine rebuild_namefile);
 // The longest runner name in NAMEFILE.DAT in bytes, at least 12.
 int runner_name_width();
 
+// What is wrong with a master or name file, in words for the organiser (CP932); `what`
+// is empty when the file can be used.
+struct FileProblem {
+  std::string file;
+  std::string what;
+  bool ok() const { return what.empty(); }
+};
+
+// MASTFILE.DAT (or another master file of this race, such as a backup) checked as a
+// whole against the loaded race description: its length, header and every record.
+FileProblem check_master_file(const std::string& file = kMastFile);
+// The same against a race description loaded elsewhere (the idle check of the main menu).
+FileProblem check_master_file(const std::string& file, const EventDefinition& ev);
+// The fields of one master record: empty when every field is in range (team number 0 to
+// 999, division below the race's divisions, valid or unset times),
+// else what is out of range.
+std::string mast_record_problem(const MastRecord& rec, int max_kukan);
+std::string mast_record_problem(const MastRecord& rec, int max_kukan, int bumon_suu);
+// NAMEFILE.DAT checked as a whole against MASTFILE.DAT (length, header, team numbers).
+FileProblem check_name_file();
+
+// The reaction to a damaged file, supplied by the master-file maintenance when it is
+// linked in: it explains the problem and offers the ways back (restore a backup,
+// rebuild from the race files); it never returns. Without it the record operations stop
+// the program with their reports as before.
+using DamagedFileHandler = void (*)(const FileProblem& problem);
+void set_damaged_master_handler(DamagedFileHandler handler);
+void set_damaged_name_handler(DamagedFileHandler handler);

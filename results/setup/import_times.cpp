@@ -63,26 +63,69 @@ int course_sections(const MastRecord& rec, int max_kukan) {
   return std::min(sections, max_kukan);
 }
 
+// The source's header as it stands; false when it is unreadable or does not start with
+// the version (a damaged file), whose records are then read in the destination's layout.
+// A header of this version with other numbers is refused as another race's.
+bool read_source_header(const std::string& source, MastHeader& header) {
+  Stream in = open_stream(source, "rb");
+  unsigned char bytes[kMastHeaderBytes];
+  if (!in || in.read(bytes, sizeof bytes) != sizeof bytes) return false;
+  header = decode_mast_header(bytes);
+  return mast_header_is_current(header);
+}
+
+// A slot whose entered times cannot be read is left empty; true when one was.
+bool drop_unreadable_times(StationSlot& slot) {
+  const bool readable = (hms_is_valid(slot.departure) || hms_is_none(slot.departure)) &&
+                        (hms_is_valid(slot.arrival) || hms_is_none(slot.arrival));
+  if (!readable) slot = StationSlot{};
+  // Computed fields are computed again; only entered times matter here.
+  if (!hms_is_valid(slot.section_time)) slot.section_time = HmsTime{};
+  if (!hms_is_valid(slot.cumulative_time)) slot.cumulative_time = HmsTime{};
+  return !readable;
+}
+
 // Every record of the source file, in file order, with the times each holds counted.
-std::vector<MastRecord> read_source(const std::string& source, ImportTally& tally) {
-  MastHeader header;
-  Stream in = mast_open(source, "rb", header);
+// A damaged file gives what can be read: a record cut at the end is left out, a garbled
+// time is left out of its record, a record whose team number, division or name is out
+// of range, or met twice, is left out whole (its team is not matched, and counts as not
+// carried).
+std::vector<MastRecord> read_source(const std::string& source, const MastHeader& layout,
+                                    ImportTally& tally) {
   std::vector<MastRecord> records;
-  const long length = header.rec_len;
-  if (length <= 0 || !in.seek(0, SEEK_END)) return records;
-  const long count = (in.tell() - kMastHeaderBytes) / length;
-  const int slots = std::min<int>(header.max_kukan, kMaxSections);
-  for (long r = 0; r < count; ++r) {
+  Stream in = open_stream(source, "rb");
+  const int length = layout.rec_len;
+  if (!in || length <= 0 || length > kMaxMastRecordBytes || !in.seek(kMastHeaderBytes, SEEK_SET)) {
+    return records;
+  }
+  const int slots = std::min<int>(layout.max_kukan, kMaxSections);
+  unsigned char buffer[kMaxMastRecordBytes];
+  while (in.read(buffer, length) == static_cast<std::size_t>(length)) {
     MastRecord rec;
-    mast_read_with(in, static_cast<int>(r), header, rec);
+    decode_mast_record(buffer, layout.max_kukan, rec);
+    rec.team_name[kTeamNameSize - 1] = '\0';
     SourceTeamTally team;
     team.team_no = rec.team_no;
     team.name = rec.team_name;
+    int unreadable = 0;
+    for (int k = 0; k <= slots; ++k) {
+      if (drop_unreadable_times(rec.slots[k]) && k > 0) ++unreadable;
+    }
     for (int k = 1; k <= course_sections(rec, slots); ++k) {
       if (has_entry(rec.slots[k])) ++team.times;
     }
+    team.times += unreadable;
+    if (!mast_record_problem(rec, slots).empty()) rec.team_no = -1;  // never matched
     tally.teams.push_back(team);
     records.push_back(rec);
+  }
+  // A team number met twice cannot say which record is the team's: neither is used.
+  int count[1000] = {};
+  for (const MastRecord& rec : records) {
+    if (rec.team_no >= 0 && rec.team_no <= 999) ++count[rec.team_no];
+  }
+  for (MastRecord& rec : records) {
+    if (rec.team_no >= 0 && rec.team_no <= 999 && count[rec.team_no] > 1) rec.team_no = -1;
   }
   return records;
 }
@@ -101,7 +144,11 @@ int import_times(const std::string& destination, const std::string& source, Impo
   ImportTally& counts = tally != nullptr ? *tally : own_tally;
   counts.teams.clear();
   const MastHeader to = read_header(destination);
-  const MastHeader from = read_header(source);
+  MastHeader from;
+  if (!read_source_header(source, from)) {
+    con_print("%s の見出しが壊れているので、このレースの形で読める分を読みます\n", source.c_str());
+    from = to;
+  }
   if (to.max_kukan != from.max_kukan) {
     report_mismatch(destination, source, "区間数", to.max_kukan, from.max_kukan);
     return 1;
@@ -113,7 +160,7 @@ int import_times(const std::string& destination, const std::string& source, Impo
 
   int copied = 0;
   {
-    const std::vector<MastRecord> sources = read_source(source, counts);
+    const std::vector<MastRecord> sources = read_source(source, from, counts);
     int source_of[1000];  // team number -> index in `sources`; a later record wins
     std::fill(std::begin(source_of), std::end(source_of), -1);
     for (std::size_t i = 0; i < sources.size(); ++i) {

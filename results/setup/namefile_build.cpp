@@ -9,6 +9,7 @@
 #include "results/setup/convert_old_master.h"
 #include "results/setup/file_replace.h"
 #include "results/setup/list_file.h"
+#include "results/setup/master_recovery.h"
 #include "results/setup/race_stamp.h"
 #include "results/shell/console.h"
 #include "results/shell/stops.h"
@@ -86,7 +87,11 @@ int build_namefile() {
   return 1;
 }
 
-void install_master_maintenance() { on_fatal_stop(remove_name_temp); }
+void install_master_maintenance() {
+  set_damaged_master_handler(recover_damaged_master);
+  set_damaged_name_handler(recover_damaged_names);
+  on_fatal_stop(remove_name_temp);
+}
 
 void check_master_files() {
   mast_format_check(convert_old_master);

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <cinttypes>
+#include <ctime>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -60,9 +61,14 @@ FileFingerprint cached(std::map<std::string, std::pair<StatKey, FileFingerprint>
   const auto found = cache.find(name);
   if (found != cache.end() && found->second.first == key) return found->second.second;
   const FileFingerprint print = compute();
-  // A file that changed while it was read is hashed again next time.
+  // A file that changed while it was read is hashed again next time; so is one changed
+  // in the last two seconds, since a second change within the same clock tick of the
+  // file system would leave its times and size as they are.
   StatKey after;
-  if (stat_key(name, after) && after == key) cache[name] = {key, print};
+  const time_t now = ::time(nullptr);
+  if (stat_key(name, after) && after == key && key.mtime.tv_sec + 2 < now && key.ctime.tv_sec + 2 < now) {
+    cache[name] = {key, print};
+  }
   return print;
 }
 

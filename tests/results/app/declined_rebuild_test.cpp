@@ -10,6 +10,8 @@
 #include "results/app/main_menu.h"
 #include "results/model/master_file.h"
 #include "results/setup/master_backup.h"
+#include "results/setup/namefile_build.h"
+#include "results/setup/race_stamp.h"
 
 namespace {
 
@@ -93,6 +95,54 @@ TEST_F(DeclinedRebuild, ThreeEndsTheProgram) {
   renumber_team_13();
   s.con->feed_keys({'n', 'n', '3'});
   EXPECT_EXIT(main_loop(), ::testing::ExitedWithCode(0), "");
+}
+
+// A MASTFILE.DAT whose teams differ from those it was built with (a file of another race
+// copied in) is said at the idle menu; taking it as it is ends the question.
+TEST_F(DeclinedRebuild, ForeignMasterFileIsSaidOnceAndCanBeTaken) {
+  install_master_maintenance();
+  s.con->feed_keys({'y', 'y', KEY_ESC, 'y'});
+  ASSERT_EQ(main_loop(), 0);
+  std::string master = read_bytes(kMastFile);
+  master[7 + 5] ^= 1;  // a byte of the first team's name
+  test_support::write_bytes(kMastFile, master);
+
+  s.con->feed_keys({});
+  EXPECT_THROW(main_loop(), VirtualConsole::KeysExhausted);
+  EXPECT_NE(screen().find(u(u8"MASTFILE.DAT のチーム（番号・部門・名前）が作ったときと違います")), std::string::npos)
+      << screen();
+  // Said once: the idle menu does not ask again for the same file.
+  s.con->feed_keys({KEY_ESC, 'y'});
+  EXPECT_EQ(main_loop(), 0) << screen();
+
+  // Changed again and taken as it is: the stamp now knows this file.
+  master[7 + 6] ^= 1;
+  test_support::write_bytes(kMastFile, master);
+  s.con->feed_keys({'4', KEY_ESC, 'y'});
+  EXPECT_EQ(main_loop(), 0) << screen();
+  EXPECT_EQ(read_build_stamp().teams, master_teams_fingerprint(kMastFile));
+  EXPECT_EQ(read_bytes(kMastFile), master);
+}
+
+// A master file emptied while the program was not running: at the next start the idle
+// menu says what is wrong and rebuilds it, keeping the empty file as a backup.
+TEST_F(DeclinedRebuild, DamagedMasterFileIsExplainedAtStartAndRebuilt) {
+  install_master_maintenance();
+  s.con->feed_keys({'y', 'y', KEY_ESC, 'y'});
+  ASSERT_EQ(main_loop(), 0);
+  test_support::write_bytes(kMastFile, "");
+
+  s.con->feed_keys({});
+  EXPECT_THROW(main_loop(), VirtualConsole::KeysExhausted);
+  EXPECT_NE(screen().find(u(u8"MASTFILE.DAT が壊れています\n        ファイルが空です（0 バイト）")), std::string::npos)
+      << screen();
+  EXPECT_EQ(screen().find("fread error"), std::string::npos);
+  // Rebuild, start, carry over (nothing to read), the import's count, the menu; then the end.
+  s.con->feed_keys({'2', 'y', 'y', 'y', 'y', KEY_ESC, 'y'});
+  EXPECT_EQ(main_loop(), 0) << screen();
+  EXPECT_TRUE(check_master_file().ok());
+  EXPECT_EQ(tiny_race::read_master().size(), 50u);
+  EXPECT_EQ(read_bytes(master_backup_name(1)), "");
 }
 
 }  // namespace
