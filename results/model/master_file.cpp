@@ -9,6 +9,7 @@
 #include "results/model/event_definition.h"
 #include "results/shell/atomic_write.h"
 #include "results/shell/console.h"
+#include "results/shell/files.h"
 #include "results/shell/output_kind.h"
 #include "results/shell/sjis.h"
 #include "results/shell/stops.h"
@@ -34,7 +35,7 @@ long file_size(const std::string& name) {
 
 // The words for a record that cannot be read whole at the end of the file.
 std::string cut_problem(long size, int rec_len) {
-  return formatted_text("ファイルが途中で切れています（%ld バイト、最後のレコードが %ld バイトしかありません）",
+  return format_text("ファイルが途中で切れています（%ld バイト、最後のレコードが %ld バイトしかありません）",
                         size, (size - kMastHeaderBytes) % rec_len);
 }
 
@@ -108,7 +109,7 @@ void check_record_read(const Stream& stream, int rec_no, const MastRecord& rec) 
   if (g_damaged_master == nullptr) return;
   const std::string what = mast_record_problem(rec, event_definition().max_kukan);
   if (!what.empty()) {
-    damaged_master(stream.name(), formatted_text("%d 番目のレコード（チームＮｏ＝%d）:\n\t%s", rec_no + 1,
+    damaged_master(stream.name(), format_text("%d 番目のレコード（チームＮｏ＝%d）:\n\t%s", rec_no + 1,
                                                  rec.team_no, what.c_str()));
   }
 }
@@ -204,7 +205,7 @@ void name_read(Stream& stream, int rec_no, NameRecord& rec) {
   if (g_damaged_names != nullptr && length > 0 && rec_no >= 0 && stream.seek(0, SEEK_END) &&
       stream.tell() < name_record_offset(rec_no + 1, length)) {
     stream.close();
-    damaged_names(formatted_text("%d 番目の名前のレコードがありません（ファイルが短すぎます）", rec_no + 1));
+    damaged_names(format_text("%d 番目の名前のレコードがありません（ファイルが短すぎます）", rec_no + 1));
   }
   read_record(stream, rec_no, name_record_offset(rec_no, length), length, "name_read",
               "sizeof_namerec", buffer);
@@ -232,7 +233,7 @@ void team_index_build(TeamIndex& index) {
   const int length = header.rec_len;
   if (length < 2) {  // no record could be read from a file with this header
     stream.close();
-    damaged_master(index.file_name, formatted_text("見出しのレコード長（%d）が壊れています", length));
+    damaged_master(index.file_name, format_text("見出しのレコード長（%d）が壊れています", length));
     con_print("\n%s が壊れています\n", index.file_name.c_str());
     con_print("レコード長=%d\n", length);
     fatal_stop();
@@ -243,7 +244,7 @@ void team_index_build(TeamIndex& index) {
     if (team_no < 0 || team_no > 999) {
       stream.close();
       damaged_master(index.file_name,
-                     formatted_text("%d 番目のレコードのチームＮｏ（%d）が 0 から 999 の範囲の外です", i + 1, team_no));
+                     format_text("%d 番目のレコードのチームＮｏ（%d）が 0 から 999 の範囲の外です", i + 1, team_no));
       con_print("\nチームＮｏ=%d エラー in set()\n", team_no);
       con_print("%s が壊れています\n", index.file_name.c_str());
       con_print("レコード長=%d\n", length);
@@ -304,7 +305,7 @@ void mast_format_check(ConversionRoutine convert_old_master) {
     fatal_stop();
   }
   if (header.rec_len != ev.sizeof_mastrec) {
-    damaged_master(kMastFile, formatted_text("見出しのレコード長（%d）が区間数から決まる長さ（%d）と違います",
+    damaged_master(kMastFile, format_text("見出しのレコード長（%d）が区間数から決まる長さ（%d）と違います",
                                              header.rec_len, ev.sizeof_mastrec));
     con_print("\nsizeof_mastrec エラー in kihon_data()\n");
     con_print("%s が壊れています\n", kMastFile);
@@ -403,16 +404,16 @@ std::string mast_record_problem(const MastRecord& rec, int max_kukan) {
 
 std::string mast_record_problem(const MastRecord& rec, int max_kukan, int bumon_suu) {
   if (rec.team_no < 0 || rec.team_no > 999) {
-    return formatted_text("チームＮｏ（%d）が 0 から 999 の範囲の外です", rec.team_no);
+    return format_text("チームＮｏ（%d）が 0 から 999 の範囲の外です", rec.team_no);
   }
   if (rec.bumon_no >= bumon_suu) {
-    return formatted_text("部門Ｎｏ（%d）が部門数（%d）を超えています", rec.bumon_no + 1, bumon_suu);
+    return format_text("部門Ｎｏ（%d）が部門数（%d）を超えています", rec.bumon_no + 1, bumon_suu);
   }
   for (int k = 0; k <= max_kukan && k <= kMaxSections; ++k) {
     const StationSlot& slot = rec.slots[k];
     for (const HmsTime* time : {&slot.departure, &slot.arrival, &slot.section_time, &slot.cumulative_time}) {
       if (!hms_is_valid(*time) && !hms_is_none(*time)) {
-        return formatted_text("%d 番目の地点の時刻（%d:%02d:%02d）がありえない値です", k, time->hours,
+        return format_text("%d 番目の地点の時刻（%d:%02d:%02d）がありえない値です", k, time->hours,
                               time->minutes, time->seconds);
       }
     }
@@ -446,7 +447,7 @@ FileProblem check_master_file(const std::string& file, const EventDefinition& ev
   const int length = ev.sizeof_mastrec;
   if (!mast_header_is_current(header) || header.max_kukan != ev.max_kukan || header.rec_len != length ||
       length <= 0 || length > kMaxMastRecordBytes) {
-    problem.what = formatted_text("見出しが壊れているか、このレースのものではありません（区間数 %d、レコード長 %d）",
+    problem.what = format_text("見出しが壊れているか、このレースのものではありません（区間数 %d、レコード長 %d）",
                                   header.max_kukan, header.rec_len);
     return problem;
   }
@@ -456,7 +457,7 @@ FileProblem check_master_file(const std::string& file, const EventDefinition& ev
   }
   const long count = (size - kMastHeaderBytes) / length;
   if (count > kMaxTeams) {
-    problem.what = formatted_text("レコードが %ld 件あります（最大 %d 件）", count, kMaxTeams);
+    problem.what = format_text("レコードが %ld 件あります（最大 %d 件）", count, kMaxTeams);
     return problem;
   }
   bool seen[1000] = {};
@@ -471,7 +472,7 @@ FileProblem check_master_file(const std::string& file, const EventDefinition& ev
     std::string what = mast_record_problem(rec, ev.max_kukan, ev.bumon_suu);
     if (what.empty() && seen[rec.team_no]) what = "同じチームＮｏが二度あります";
     if (!what.empty()) {
-      problem.what = formatted_text("%ld 番目のレコード（チームＮｏ＝%d）:\n\t%s", r + 1, rec.team_no, what.c_str());
+      problem.what = format_text("%ld 番目のレコード（チームＮｏ＝%d）:\n\t%s", r + 1, rec.team_no, what.c_str());
       return problem;
     }
     seen[rec.team_no] = true;
@@ -488,7 +489,7 @@ FileProblem check_name_file() {
   if (size < 0 || master_size < kMastHeaderBytes || length <= 0 || ev.sizeof_mastrec <= 0) return problem;
   const long teams = (master_size - kMastHeaderBytes) / ev.sizeof_mastrec;
   if (size != name_record_offset(static_cast<int>(teams), length)) {
-    problem.what = formatted_text("長さが %s の %ld チームと合いません（%ld バイト）", kMastFile, teams, size);
+    problem.what = format_text("長さが %s の %ld チームと合いません（%ld バイト）", kMastFile, teams, size);
     return problem;
   }
   Stream names = open_stream(kNameFile, "rb");
@@ -505,7 +506,7 @@ FileProblem check_name_file() {
     const int name_team = team_number_of(name_buffer);
     const int mast_team = team_number_of(mast_buffer);
     if (name_team != mast_team) {
-      problem.what = formatted_text("%ld 番目のレコードのチームＮｏ（%d）が %s（%d）と違います", r + 1, name_team,
+      problem.what = format_text("%ld 番目のレコードのチームＮｏ（%d）が %s（%d）と違います", r + 1, name_team,
                                     kMastFile, mast_team);
       return problem;
     }

@@ -1,7 +1,6 @@
 // Shift-JIS (CP932) text helpers.
 #include "results/shell/sjis.h"
 
-#include <cstdarg>
 #include <cstdio>
 
 #include <iconv.h>
@@ -275,13 +274,4 @@ std::string to_full_width(std::string_view source) {
     i += n;
   }
   return out;
-}
-
-std::string formatted_text(const char* format, ...) {
-  char buffer[1024];
-  va_list args;
-  va_start(args, format);
-  std::vsnprintf(buffer, sizeof buffer, format, args);
-  va_end(args);
-  return buffer;
 }

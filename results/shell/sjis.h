@@ -59,5 +59,3 @@ std::string remove_bracketed(std::string_view source, char open, char close);
 // katakana) turned into that two-byte form.
 std::string to_full_width(std::string_view source);
 
-// printf into a string (at most 1023 bytes), for messages built before they are shown.
-std::string formatted_text(const char* format, ...) __attribute__((format(printf, 1, 2)));
