@@ -8,6 +8,7 @@
 #include "results/setup/namefile_build.h"
 #include "setup/setup_fixture.h"
 #include "results/setup/build_master.h"
+#include "results/setup/convert_old_master.h"
 
 namespace setup_test {
 namespace {
@@ -57,7 +58,7 @@ TEST_P(DamagedMaster, IsExplainedAndRebuiltKeepingEveryReadableTime) {
   test_support::write_bytes(kMastFile, bytes);
 
   // The check before every entry 3 to 9 explains it and waits for a choice.
-  EXPECT_EQ(run(mast_format_check, {}), "waiting");
+  EXPECT_EQ(run([] { mast_format_check(convert_old_master); }, {}), "waiting");
   EXPECT_TRUE(shows("MASTFILE.DAT が壊れています")) << screen();
   EXPECT_TRUE(shows(c.message)) << screen();
   EXPECT_TRUE(shows("[2] EKI.TXT, BUMON.TXT, TEAM.TXT から作り直す\n            （読めるタイムは引き継げます）"))
@@ -66,7 +67,7 @@ TEST_P(DamagedMaster, IsExplainedAndRebuiltKeepingEveryReadableTime) {
   EXPECT_EQ(test_support::read_bytes(kMastFile), bytes);
 
   // Rebuilt: start, carry over, the import's count, the list of lost times, the menu.
-  EXPECT_EQ(run(mast_format_check, {'2', 'Y', 'Y', 'Y', 'Y', 'Y', 'Y'}), "menu") << screen();
+  EXPECT_EQ(run([] { mast_format_check(convert_old_master); }, {'2', 'Y', 'Y', 'Y', 'Y', 'Y', 'Y'}), "menu") << screen();
   EXPECT_TRUE(check_master_file().ok()) << check_master_file().what;
   EXPECT_EQ(test_support::read_bytes(master_backup_name(1)), bytes);
   const std::vector<MastRecord> now = read_master();
@@ -115,7 +116,7 @@ TEST_F(SetupTest, DamagedMasterIsRestoredFromTheNewestSoundBackup) {
   damaged.resize(damaged.size() - 1);
   test_support::write_bytes(kMastFile, damaged);
 
-  EXPECT_EQ(run(mast_format_check, {'1', 'Y'}), "menu") << screen();
+  EXPECT_EQ(run([] { mast_format_check(convert_old_master); }, {'1', 'Y'}), "menu") << screen();
   EXPECT_TRUE(shows("MASTFILE.DAT を backup/MASTFILE-0001.DAT から戻しました")) << screen();
   EXPECT_EQ(test_support::read_bytes(kMastFile), sound);
   EXPECT_EQ(test_support::read_bytes(master_backup_name(3)), damaged);
@@ -129,7 +130,7 @@ TEST_F(SetupTest, DamagedNameFileIsRebuiltFromTheRunnerList) {
   for (const std::string& damaged : {std::string(), names.substr(0, 4), names.substr(0, names.size() - 10)}) {
     SCOPED_TRACE(damaged.size());
     test_support::write_bytes(kNameFile, damaged);
-    EXPECT_EQ(run(namefile_version_check, {'Y', 'Y'}), "menu") << screen();
+    EXPECT_EQ(run(check_master_files, {'Y', 'Y'}), "menu") << screen();
     EXPECT_TRUE(shows("NAMEFILE.DAT が壊れています")) << screen();
     EXPECT_EQ(test_support::read_bytes(kNameFile), names);
   }
