@@ -209,7 +209,7 @@ TEST_F(RankingTables, RankProgressionTiesKeepFileOrder) {
       {4, 4, 0, 0},
   };
   for (int r = 0; r < 6; ++r) {
-    char label[8];
+    char label[16];
     std::snprintf(label, sizeof label, "%3d:", r + 1);
     for (int c = 0; c < 4; ++c) EXPECT_EQ(team_at(label, c), expected[r][c]) << label << c;
   }
